@@ -1,0 +1,59 @@
+# Compiler settings shared by every target of the suite.
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_C_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+find_program(KESTRO_CCACHE ccache)
+if(KESTRO_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER "${KESTRO_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${KESTRO_CCACHE}")
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+if(KESTRO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Libraries and programs of one build land in one folder, as they do when shipped: programs load
+# their libraries by base name from their own folder.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+set(CMAKE_BUILD_RPATH "$ORIGIN")
+
+# kestro_flavour_sources(<target> <base>...): adds <base>_win.cpp or <base>_mac.cpp, the body of
+# <base> for the flavour being built.
+function(kestro_flavour_sources target)
+    if(KESTRO_FLAVOUR STREQUAL "windows")
+        set(suffix win)
+    else()
+        set(suffix mac)
+    endif()
+    foreach(base IN LISTS ARGN)
+        target_sources(${target} PRIVATE ${base}_${suffix}.cpp)
+    endforeach()
+endfunction()
+
+# kestro_link_platform(<target>): the platform interfaces of the flavour: our stand-ins on a
+# Linux host, the system libraries on the real system.
+function(kestro_link_platform target)
+    if(KESTRO_STANDINS)
+        if(KESTRO_FLAVOUR STREQUAL "windows")
+            target_link_libraries(${target} PRIVATE standin_win32)
+        else()
+            target_link_libraries(${target} PRIVATE standin_macos)
+        endif()
+    elseif(WIN32)
+        target_link_libraries(${target} PRIVATE setupapi cfgmgr32)
+    elseif(APPLE)
+        target_link_libraries(${target} PRIVATE "-framework CoreFoundation" "-framework IOKit"
+                                                "-framework DiskArbitration")
+    endif()
+endfunction()

@@ -1,0 +1,143 @@
+// The simulated machine: one folder that describes a computer's USB topology, its volumes and
+// its user folders. The platform stand-ins read it; tests build it with MachineBuilder and
+// people change it with the kestro-machine tool.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestro::machine {
+
+// Environment variable that names the folder of the machine the stand-ins serve.
+inline constexpr const char* kMachineVariable = "KESTRO_MACHINE";
+
+enum class NodeKind {
+    HostController,     // a USB host controller ("\\.\HCDn")
+    Hub,                // root hub (parent is a host controller) or external/internal hub
+    UsbDevice,          // a USB device on a hub port (possibly composite)
+    UsbInterface,       // one function of a composite USB device ("&MI_nn")
+    StorageController,  // a non-USB storage controller (SATA)
+    Disk,               // a disk with a disk interface
+    Hid,                // a HID interface
+};
+
+// One device node of the machine's device tree. Which fields matter depends on the kind.
+struct Node {
+    std::string id;  // short id, unique in the machine ("n7")
+    NodeKind kind = NodeKind::UsbDevice;
+    std::string parent;      // id of the parent node; empty for roots
+    std::string plugId;      // id of the device that was plugged and brought this node
+    std::string instanceId;  // device instance id ("USB\VID_05DD&PID_E003\SER")
+    std::string driverKey;   // driver key registry property
+
+    // HostController
+    int hcdIndex = -1;
+
+    // Hub
+    std::string hubName;  // symbolic link name that opens the hub, without "\\.\"
+    int portCount = 0;
+
+    // UsbDevice and Hub below a hub; UsbInterface and Hid carry the ids of their device
+    int port = 0;  // 1-based port on the parent hub
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t releaseNumber = 0x0100;
+    std::optional<std::string> serial;       // serial string descriptor; none: no descriptor
+    std::vector<uint16_t> languages{0x0409};  // string descriptor 0
+    bool firstLanguageFails = false;          // string requests with languages[0] fail
+
+    // Disk
+    uint32_t deviceNumber = 0;
+    int busType = 0;          // storage bus type: 7 USB, 11 SATA
+    std::string bsdName;      // whole-disk BSD name ("disk2")
+    std::string diskSerial;   // serial of a non-USB disk as the disk reports it
+
+    // Hid
+    int interfaceNumber = -1;  // "&mi_NN" of the interface path, -1 for none
+    uint16_t usagePage = 0;
+    uint16_t usage = 0;
+    uint32_t inputReportLength = 0;   // bytes, report id byte included
+    uint32_t outputReportLength = 0;  // bytes, report id byte included
+    std::string hidPath;              // device interface path
+    std::string manufacturer;
+    std::string product;
+};
+
+// A mounted volume on a disk.
+struct Volume {
+    std::string name;    // volume name; mounted at "Volumes/<name>" in the machine folder
+    std::string diskId;  // node id of the disk
+    std::string drive;   // Windows drive letter with colon ("E:"), or empty
+    std::string bsdName; // BSD name of the volume ("disk2s1")
+    bool writeProtected = false;
+    std::optional<uint64_t> freeBytes;  // reported free space; none: the host's figure
+};
+
+class Machine {
+public:
+    // A new, empty machine in `root` (the folder is created with its user folders).
+    static Machine create(const std::filesystem::path& root);
+    // The machine stored in `root`; throws std::runtime_error when it cannot be read.
+    static Machine load(const std::filesystem::path& root);
+    // A machine with no devices, no volumes and no folder (KESTRO_MACHINE unset).
+    static Machine empty() { return Machine({}); }
+    // The folder named by KESTRO_MACHINE, or none when the variable is unset or empty.
+    static std::optional<std::filesystem::path> currentRoot();
+
+    // Writes machine.json atomically (readers never see half a file).
+    void save() const;
+
+    // The machine folder; empty for the empty machine, which has no folders at all (the
+    // folder accessors below then return empty paths, and callers must not use them).
+    const std::filesystem::path& root() const { return root_; }
+    bool hasFolder() const { return !root_.empty(); }
+    double timeFactor() const { return timeFactor_; }
+    void setTimeFactor(double factor) { timeFactor_ = factor; }
+
+    const std::vector<Node>& nodes() const { return nodes_; }
+    const std::vector<Volume>& volumes() const { return volumes_; }
+
+    const Node* find(const std::string& id) const;
+    const Node* parentOf(const Node& node) const;
+    std::vector<const Node*> childrenOf(const std::string& id) const;
+    const Volume* volumeByDrive(char driveLetter) const;
+    const Volume* volumeByBsdName(const std::string& bsdName) const;
+    // The volume whose folder holds `hostPath`, or null.
+    const Volume* volumeContaining(const std::filesystem::path& hostPath) const;
+
+    std::filesystem::path volumeFolder(const Volume& volume) const;
+    // The folder of drive `letter`: C is the system drive, others are volumes; empty if none.
+    std::filesystem::path driveFolder(char letter) const;
+    std::filesystem::path systemDriveFolder() const;  // drive C:
+    std::filesystem::path homeFolder() const;
+    std::filesystem::path publicFolder() const;
+    std::filesystem::path appDataFolder() const;
+    std::filesystem::path tempFolder() const;
+
+    // Mutation, used by the topology code; ids are handed out in creation order.
+    std::string newId();
+    Node& addNode(Node node);
+    void addVolume(Volume volume);
+    // Removes the nodes of one plugged device and the volumes on its disks; false when unknown.
+    bool removePlugged(const std::string& plugId);
+
+private:
+    explicit Machine(std::filesystem::path root) : root_(std::move(root)) {}
+    std::filesystem::path inMachine(const char* relative) const;
+
+    std::filesystem::path root_;
+    double timeFactor_ = 1.0;
+    int nextNumber_ = 1;
+    std::vector<Node> nodes_;
+    std::vector<Volume> volumes_;
+
+    friend struct MachineFile;
+};
+
+const char* toString(NodeKind kind);
+std::optional<NodeKind> nodeKindFromString(const std::string& text);
+
+}  // namespace kestro::machine

@@ -1,0 +1,42 @@
+// Builds simulated machines for tests in a few lines:
+//   MachineBuilder(dir).add(Shape::KestroEmeaVx20, {.drive = "E:"}).save();
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "kestro/machine/machine.h"
+#include "kestro/machine/topology.h"
+
+namespace kestro::machine {
+
+class MachineBuilder {
+public:
+    // Starts an empty machine in `root` (created when missing).
+    explicit MachineBuilder(const std::filesystem::path& root) : machine_(Machine::create(root)) {}
+
+    MachineBuilder& timeFactor(double factor) {
+        machine_.setTimeFactor(factor);
+        return *this;
+    }
+
+    MachineBuilder& add(Shape shape, const PlugOptions& options = {}) {
+        plugged_.push_back(plug(machine_, shape, options));
+        return *this;
+    }
+
+    // The devices added so far, in order.
+    const std::vector<PlugResult>& plugged() const { return plugged_; }
+
+    // Writes the description and returns the machine.
+    const Machine& save() {
+        machine_.save();
+        return machine_;
+    }
+
+private:
+    Machine machine_;
+    std::vector<PlugResult> plugged_;
+};
+
+}  // namespace kestro::machine

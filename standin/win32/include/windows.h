@@ -1,0 +1,7 @@
+// The Win32 interface as far as the suite uses it, for non-Windows hosts. Each area has its own
+// header below; this one gathers them as the system's windows.h does.
+#pragma once
+
+#include "kestro_win32/base_types.h"
+#include "kestro_win32/errors.h"
+#include "kestro_win32/handles.h"
