@@ -70,6 +70,7 @@ typedef HANDLE* PHANDLE;
 typedef HANDLE* LPHANDLE;
 typedef void* HMODULE;
 typedef void* HINSTANCE;
+typedef struct HWND__* HWND;
 typedef void* HLOCAL;
 typedef LONG HRESULT;
 typedef int (*FARPROC)(void);
