@@ -26,6 +26,8 @@ TemporaryMachine::TemporaryMachine() : builder_(folder_.path() / "machine") {
     ::setenv(machine::kMachineVariable, (folder_.path() / "machine").c_str(), 1);
 }
 
-TemporaryMachine::~TemporaryMachine() { ::unsetenv(machine::kMachineVariable); }
+TemporaryMachine::~TemporaryMachine() {
+    ::unsetenv(machine::kMachineVariable);
+}
 
 }  // namespace kestro::test

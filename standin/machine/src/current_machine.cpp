@@ -26,7 +26,7 @@ struct FileStamp {
 FileStamp stampOf(const std::filesystem::path& root) {
     FileStamp stamp;
     stamp.root = root.string();
-    struct stat status{};
+    struct stat status {};
     if (::stat((root / "machine.json").c_str(), &status) == 0) {
         stamp.inode = status.st_ino;
         stamp.modified = status.st_mtim;

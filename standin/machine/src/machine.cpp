@@ -5,8 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace kestro::machine {
 
@@ -25,6 +25,7 @@ constexpr const char* kPublic = "C/Users/Public";
 constexpr const char* kAppData = "C/Users/kestro/AppData/Local";
 constexpr const char* kTemp = "C/Users/kestro/AppData/Local/Temp";
 constexpr const char* kVolumes = "Volumes";
+constexpr const char* kHidSockets = "hid";
 
 constexpr std::pair<NodeKind, const char*> kKindNames[] = {
     {NodeKind::HostController, "host-controller"},
@@ -151,7 +152,8 @@ Volume volumeFromJson(const json& in) {
 }
 
 bool isInside(const fs::path& path, const fs::path& folder) {
-    auto [folderEnd, pathIt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    auto [folderEnd, pathIt] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
     return folderEnd == folder.end();
 }
 
@@ -213,7 +215,7 @@ std::optional<NodeKind> nodeKindFromString(const std::string& text) {
 
 Machine Machine::create(const fs::path& root) {
     Machine machine(fs::absolute(root).lexically_normal());
-    for (const char* folder : {kHome, kPublic, kAppData, kTemp, kVolumes}) {
+    for (const char* folder : {kHome, kPublic, kAppData, kTemp, kVolumes, kHidSockets}) {
         fs::create_directories(machine.root_ / folder);
     }
     machine.save();
@@ -229,8 +231,8 @@ Machine Machine::load(const fs::path& root) {
     try {
         MachineFile::fromJson(machine, json::parse(in));
     } catch (const json::exception& error) {
-        throw std::runtime_error("damaged machine description in " + machine.root_.string() +
-                                 ": " + error.what());
+        throw std::runtime_error("damaged machine description in " + machine.root_.string() + ": " +
+                                 error.what());
     }
     return machine;
 }
@@ -311,12 +313,28 @@ const Volume* Machine::volumeContaining(const fs::path& hostPath) const {
     return nullptr;
 }
 
-fs::path Machine::volumeFolder(const Volume& volume) const { return inMachine(kVolumes) / volume.name; }
-fs::path Machine::systemDriveFolder() const { return inMachine(kSystemDrive); }
-fs::path Machine::homeFolder() const { return inMachine(kHome); }
-fs::path Machine::publicFolder() const { return inMachine(kPublic); }
-fs::path Machine::appDataFolder() const { return inMachine(kAppData); }
-fs::path Machine::tempFolder() const { return inMachine(kTemp); }
+fs::path Machine::volumeFolder(const Volume& volume) const {
+    return inMachine(kVolumes) / volume.name;
+}
+fs::path Machine::systemDriveFolder() const {
+    return inMachine(kSystemDrive);
+}
+fs::path Machine::homeFolder() const {
+    return inMachine(kHome);
+}
+fs::path Machine::publicFolder() const {
+    return inMachine(kPublic);
+}
+fs::path Machine::appDataFolder() const {
+    return inMachine(kAppData);
+}
+fs::path Machine::tempFolder() const {
+    return inMachine(kTemp);
+}
+
+fs::path Machine::hidSocketPath(const std::string& nodeId) const {
+    return inMachine(kHidSockets) / (nodeId + ".sock");
+}
 
 fs::path Machine::inMachine(const char* relative) const {
     return hasFolder() ? root_ / relative : fs::path();
@@ -330,7 +348,9 @@ fs::path Machine::driveFolder(char letter) const {
     return volume ? volumeFolder(*volume) : fs::path();
 }
 
-std::string Machine::newId() { return "n" + std::to_string(nextNumber_++); }
+std::string Machine::newId() {
+    return "n" + std::to_string(nextNumber_++);
+}
 
 Node& Machine::addNode(Node node) {
     nodes_.push_back(std::move(node));

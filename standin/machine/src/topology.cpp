@@ -39,8 +39,8 @@ constexpr ShapeInfo kShapes[] = {
      0xE004, "KESTRO"},
     {Shape::KestroWwVx20, "kestro-ww-vx20", Layout::Composite, kKestroVendorId, 0xE012, 0xE012,
      "KESTRO"},
-    {Shape::KestroEmeaVx20, "kestro-emea-vx20", Layout::Composite, kKestroVendorId, 0xE013,
-     0xE013, "KESTRO"},
+    {Shape::KestroEmeaVx20, "kestro-emea-vx20", Layout::Composite, kKestroVendorId, 0xE013, 0xE013,
+     "KESTRO"},
     {Shape::KestroLaVx20, "kestro-la-vx20", Layout::Composite, kKestroVendorId, 0xE014, 0xE014,
      "KESTRO"},
     {Shape::KestroOneVx15, "kestro-one-vx15", Layout::CompositeHidOnly, kKestroVendorId, 0, 0xE009,
@@ -77,7 +77,9 @@ std::string format(const char* pattern, auto... values) {
 }
 
 // The number in a node id ("n12" -> 12), used to make instance ids and keys unique.
-unsigned numberOf(const std::string& id) { return static_cast<unsigned>(std::stoul(id.substr(1))); }
+unsigned numberOf(const std::string& id) {
+    return static_cast<unsigned>(std::stoul(id.substr(1)));
+}
 
 std::string driverKey(const char* setupClass, const std::string& id) {
     return format("%s\\%04u", setupClass, numberOf(id));
@@ -100,7 +102,7 @@ std::string hidInterfacePath(const std::string& instanceId) {
 }
 
 class Plugger {
-public:
+  public:
     Plugger(Machine& machine, const ShapeInfo& info, const PlugOptions& options)
         : machine_(machine), info_(info), options_(options) {}
 
@@ -109,7 +111,7 @@ public:
         result_.plugId = machine_.newId();
         serial_ = options_.withoutSerial ? std::nullopt
                   : options_.serial      ? options_.serial
-                                         : std::optional(format("KS%010u", numberOf(result_.plugId)));
+                                    : std::optional(format("KS%010u", numberOf(result_.plugId)));
         switch (info_.layout) {
             case Layout::OwnHubWithKeypad: {
                 std::string hub = addHub(attachPoint(), kDongleHubPorts, 0x05E3, 0x0608);
@@ -148,7 +150,7 @@ public:
         return result_;
     }
 
-private:
+  private:
     struct Port {
         std::string hub;
         int number;
@@ -238,8 +240,8 @@ private:
         hub.instanceId = format("USB\\ROOT_HUB30\\4&%08x&0&0", 0x2d6f7a00u + numberOf(hub.id));
         hub.driverKey = driverKey(kUsbClass, hub.id);
         hub.portCount = kRootHubPorts;
-        hub.hubName = format("USB#ROOT_HUB30#4&%08x&0&0#%s", 0x2d6f7a00u + numberOf(hub.id),
-                             kHubInterface);
+        hub.hubName =
+            format("USB#ROOT_HUB30#4&%08x&0&0#%s", 0x2d6f7a00u + numberOf(hub.id), kHubInterface);
         return hub.id;
     }
 
@@ -339,7 +341,8 @@ private:
 
     void addVolume(const Node& disk) {
         Volume volume;
-        volume.name = options_.volume.empty() ? freeVolumeName(info_.defaultVolume) : options_.volume;
+        volume.name =
+            options_.volume.empty() ? freeVolumeName(info_.defaultVolume) : options_.volume;
         if (options_.volume.empty() == false) {
             for (const Volume& other : machine_.volumes()) {
                 if (other.name == volume.name) {
@@ -350,7 +353,8 @@ private:
         volume.diskId = disk.id;
         volume.drive = options_.drive;
         if (!volume.drive.empty()) {
-            volume.drive[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(volume.drive[0])));
+            volume.drive[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(volume.drive[0])));
         }
         volume.bsdName = disk.bsdName + "s1";
         machine_.addVolume(std::move(volume));
@@ -408,7 +412,9 @@ std::optional<Shape> shapeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* shapeName(Shape shape) { return infoOf(shape).name; }
+const char* shapeName(Shape shape) {
+    return infoOf(shape).name;
+}
 
 std::vector<std::string_view> shapeNames() {
     std::vector<std::string_view> names;
@@ -420,6 +426,24 @@ std::vector<std::string_view> shapeNames() {
 
 PlugResult plug(Machine& machine, Shape shape, const PlugOptions& options) {
     return Plugger(machine, infoOf(shape), options).run();
+}
+
+std::optional<PlugResult> findPlugged(const Machine& machine, const std::string& plugId) {
+    PlugResult result;
+    result.plugId = plugId;
+    bool found = false;
+    for (const Node& node : machine.nodes()) {
+        if (node.plugId != plugId) {
+            continue;
+        }
+        found = true;
+        if (node.kind == NodeKind::Disk) {
+            result.diskId = node.id;
+        } else if (node.kind == NodeKind::Hid) {
+            result.hidIds.push_back(node.id);  // creation order: keypad first
+        }
+    }
+    return found ? std::optional(result) : std::nullopt;
 }
 
 }  // namespace kestro::machine

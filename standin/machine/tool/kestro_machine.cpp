@@ -98,8 +98,8 @@ int showCommand(const std::string& dir) {
             }
             std::cout << (node.kind == km::NodeKind::Hub ? "hub " : "device ") << node.id
                       << " plug " << node.plugId << " port " << node.port << " on " << node.parent
-                      << " usb " << hex4(node.vendorId) << ':' << hex4(node.productId)
-                      << " serial " << node.serial.value_or("-") << '\n';
+                      << " usb " << hex4(node.vendorId) << ':' << hex4(node.productId) << " serial "
+                      << node.serial.value_or("-") << '\n';
         } else if (node.kind == km::NodeKind::Hid) {
             std::cout << "hid " << node.id << " plug " << node.plugId << " usb "
                       << hex4(node.vendorId) << ':' << hex4(node.productId) << " reports "

@@ -28,7 +28,9 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 
 }  // namespace
 
-void setInvalidHandleError() { lastError = ERROR_INVALID_HANDLE; }
+void setInvalidHandleError() {
+    lastError = ERROR_INVALID_HANDLE;
+}
 
 HANDLE registerObject(std::shared_ptr<KernelObject> object) {
     HandleTable& handles = table();
@@ -50,9 +52,13 @@ std::shared_ptr<KernelObject> lookupObject(HANDLE handle) {
 
 using namespace kestro::win32;
 
-extern "C" DWORD GetLastError(void) { return lastError; }
+extern "C" DWORD GetLastError(void) {
+    return lastError;
+}
 
-extern "C" void SetLastError(DWORD error) { lastError = error; }
+extern "C" void SetLastError(DWORD error) {
+    lastError = error;
+}
 
 extern "C" BOOL CloseHandle(HANDLE handle) {
     std::shared_ptr<KernelObject> released;  // destroyed after the table lock is dropped

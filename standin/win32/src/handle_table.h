@@ -10,7 +10,7 @@
 namespace kestro::win32 {
 
 class KernelObject {
-public:
+  public:
     virtual ~KernelObject() = default;
 };
 

@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DongleDepthTest,
                                            DepthCase{km::Shape::KestroLaVx10, 2, 3},
                                            DepthCase{km::Shape::KestroWwVx20, 2, 2},
                                            DepthCase{km::Shape::KestroEmeaVx20, 2, 2},
-                                           DepthCase{km::Shape::KestroLaVx20, 2, 2}));
+                                           DepthCase{km::Shape::KestroLaVx20, 2, 2}),
+                         [](const auto& info) {
+                             std::string name = km::shapeName(info.param.shape);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(TopologyTest, HidInterfacesCarryReportLengthsAndInterfaceNumbers) {
     kestro::test::TemporaryFolder folder;
@@ -135,8 +140,9 @@ TEST(TopologyTest, UnplugRemovesTheDeviceAndItsVolumeButKeepsTheFiles) {
 TEST(TopologyTest, DescriptionSurvivesSaveAndLoad) {
     kestro::test::TemporaryFolder folder;
     km::MachineBuilder builder(folder.path());
-    builder.timeFactor(0.01).add(km::Shape::KestroLaVx20,
-                                 {.drive = "E:", .withoutSerial = true, .firstLanguageFails = true});
+    builder.timeFactor(0.01).add(
+        km::Shape::KestroLaVx20,
+        {.drive = "E:", .withoutSerial = true, .firstLanguageFails = true});
     const km::Machine& saved = builder.save();
     const km::Machine loaded = km::Machine::load(folder.path());
     EXPECT_DOUBLE_EQ(loaded.timeFactor(), 0.01);

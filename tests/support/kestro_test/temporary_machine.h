@@ -9,7 +9,7 @@
 namespace kestro::test {
 
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder();
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
@@ -17,19 +17,19 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class TemporaryMachine {
-public:
+  public:
     TemporaryMachine();
     ~TemporaryMachine();
 
     std::filesystem::path root() const { return folder_.path() / "machine"; }
     machine::MachineBuilder& builder() { return builder_; }
 
-private:
+  private:
     TemporaryFolder folder_;
     machine::MachineBuilder builder_;
 };

@@ -45,15 +45,15 @@ struct Node {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     uint16_t releaseNumber = 0x0100;
-    std::optional<std::string> serial;       // serial string descriptor; none: no descriptor
+    std::optional<std::string> serial;        // serial string descriptor; none: no descriptor
     std::vector<uint16_t> languages{0x0409};  // string descriptor 0
     bool firstLanguageFails = false;          // string requests with languages[0] fail
 
     // Disk
     uint32_t deviceNumber = 0;
-    int busType = 0;          // storage bus type: 7 USB, 11 SATA
-    std::string bsdName;      // whole-disk BSD name ("disk2")
-    std::string diskSerial;   // serial of a non-USB disk as the disk reports it
+    int busType = 0;         // storage bus type: 7 USB, 11 SATA
+    std::string bsdName;     // whole-disk BSD name ("disk2")
+    std::string diskSerial;  // serial of a non-USB disk as the disk reports it
 
     // Hid
     int interfaceNumber = -1;  // "&mi_NN" of the interface path, -1 for none
@@ -68,16 +68,16 @@ struct Node {
 
 // A mounted volume on a disk.
 struct Volume {
-    std::string name;    // volume name; mounted at "Volumes/<name>" in the machine folder
-    std::string diskId;  // node id of the disk
-    std::string drive;   // Windows drive letter with colon ("E:"), or empty
-    std::string bsdName; // BSD name of the volume ("disk2s1")
+    std::string name;     // volume name; mounted at "Volumes/<name>" in the machine folder
+    std::string diskId;   // node id of the disk
+    std::string drive;    // Windows drive letter with colon ("E:"), or empty
+    std::string bsdName;  // BSD name of the volume ("disk2s1")
     bool writeProtected = false;
     std::optional<uint64_t> freeBytes;  // reported free space; none: the host's figure
 };
 
 class Machine {
-public:
+  public:
     // A new, empty machine in `root` (the folder is created with its user folders).
     static Machine create(const std::filesystem::path& root);
     // The machine stored in `root`; throws std::runtime_error when it cannot be read.
@@ -116,6 +116,9 @@ public:
     std::filesystem::path publicFolder() const;
     std::filesystem::path appDataFolder() const;
     std::filesystem::path tempFolder() const;
+    // The local socket on which the dongle stand-in serves the HID interface `nodeId`: one
+    // message per report, the report id byte first.
+    std::filesystem::path hidSocketPath(const std::string& nodeId) const;
 
     // Mutation, used by the topology code; ids are handed out in creation order.
     std::string newId();
@@ -124,7 +127,7 @@ public:
     // Removes the nodes of one plugged device and the volumes on its disks; false when unknown.
     bool removePlugged(const std::string& plugId);
 
-private:
+  private:
     explicit Machine(std::filesystem::path root) : root_(std::move(root)) {}
     std::filesystem::path inMachine(const char* relative) const;
 

@@ -11,7 +11,7 @@
 namespace kestro::machine {
 
 class MachineBuilder {
-public:
+  public:
     // Starts an empty machine in `root` (created when missing).
     explicit MachineBuilder(const std::filesystem::path& root) : machine_(Machine::create(root)) {}
 
@@ -34,7 +34,7 @@ public:
         return machine_;
     }
 
-private:
+  private:
     Machine machine_;
     std::vector<PlugResult> plugged_;
 };

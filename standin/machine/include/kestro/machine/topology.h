@@ -46,13 +46,16 @@ struct PlugOptions {
 };
 
 struct PlugResult {
-    std::string plugId;            // unplugs the device
-    std::string diskId;            // node id of its disk, empty when it has none
+    std::string plugId;               // unplugs the device
+    std::string diskId;               // node id of its disk, empty when it has none
     std::vector<std::string> hidIds;  // node ids of its HID interfaces (keypad first)
 };
 
 // Attaches a device of `shape`; the caller saves the machine. Throws std::invalid_argument for
 // options that do not fit (a drive letter taken, a volume for a device without storage).
 PlugResult plug(Machine& machine, Shape shape, const PlugOptions& options);
+
+// The nodes of a device plugged earlier, found again by its plug id; none when it is not plugged.
+std::optional<PlugResult> findPlugged(const Machine& machine, const std::string& plugId);
 
 }  // namespace kestro::machine

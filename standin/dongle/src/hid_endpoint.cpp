@@ -1,0 +1,140 @@
+#include "kestro/dongle/hid_endpoint.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kestro::dongle {
+
+namespace {
+
+// Reports larger than any interface's report length are cut by recv; this bounds the buffer.
+constexpr size_t kLargestReport = 4096;
+// Room for a burst of reports per host before a send waits.
+constexpr int kSendBuffer = 1 << 20;
+// A host that does not read for this long loses the report, as a full host queue would.
+constexpr timeval kSendTimeout{1, 0};
+
+[[noreturn]] void throwErrno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+}  // namespace
+
+HidEndpoint::HidEndpoint(std::filesystem::path socketPath, uint32_t reportLength,
+                         OutputHandler onOutput)
+    : socketPath_(std::move(socketPath)),
+      reportLength_(reportLength),
+      onOutput_(std::move(onOutput)) {}
+
+HidEndpoint::~HidEndpoint() {
+    close();
+}
+
+void HidEndpoint::open() {
+    if (listener_ >= 0) {
+        return;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPath_.string();
+    if (path.size() >= sizeof address.sun_path) {
+        throw std::system_error(ENAMETOOLONG, std::generic_category(), path);
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::filesystem::create_directories(socketPath_.parent_path());
+    ::unlink(path.c_str());
+
+    int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        throwErrno("socket");
+    }
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 16) != 0) {
+        const int error = errno;
+        ::close(listener);
+        throw std::system_error(error, std::generic_category(), "bind " + path);
+    }
+    listener_ = listener;
+}
+
+void HidEndpoint::close() {
+    if (listener_ >= 0) {
+        ::close(listener_);
+        listener_ = -1;
+        ::unlink(socketPath_.c_str());
+    }
+    std::lock_guard lock(hostsMutex_);
+    for (int host : hosts_) {
+        ::shutdown(host, SHUT_RDWR);
+        ::close(host);
+    }
+    hosts_.clear();
+}
+
+std::vector<int> HidEndpoint::hostDescriptors() const {
+    std::lock_guard lock(hostsMutex_);
+    return hosts_;
+}
+
+void HidEndpoint::acceptHost() {
+    int host = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (host < 0) {
+        return;
+    }
+    ::setsockopt(host, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+    ::setsockopt(host, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+    std::lock_guard lock(hostsMutex_);
+    hosts_.push_back(host);
+    hostsChanged_.notify_all();
+}
+
+bool HidEndpoint::waitForHosts(size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(hostsMutex_);
+    return hostsChanged_.wait_for(lock, timeout, [&] { return hosts_.size() >= count; });
+}
+
+bool HidEndpoint::receiveFrom(int host) {
+    uint8_t report[kLargestReport];
+    const ssize_t length = ::recv(host, report, sizeof report, MSG_DONTWAIT);
+    if (length > 0) {
+        onOutput_(std::span<const uint8_t>(report, static_cast<size_t>(length)));
+        return true;
+    }
+    if (length < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return true;
+    }
+    dropHost(host);
+    return false;
+}
+
+void HidEndpoint::dropHost(int host) {
+    std::lock_guard lock(hostsMutex_);
+    auto it = std::find(hosts_.begin(), hosts_.end(), host);
+    if (it != hosts_.end()) {
+        hosts_.erase(it);
+        ::close(host);
+    }
+}
+
+int HidEndpoint::sendInput(std::span<const uint8_t> report) {
+    std::vector<uint8_t> padded(report.begin(),
+                                report.begin() + std::min<size_t>(report.size(), reportLength_));
+    padded.resize(reportLength_, 0);
+    std::lock_guard lock(hostsMutex_);
+    int delivered = 0;
+    for (int host : hosts_) {
+        if (::send(host, padded.data(), padded.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(padded.size())) {
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+}  // namespace kestro::dongle
