@@ -5,3 +5,7 @@
 #include "kestro_win32/base_types.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/handles.h"
+#include "kestro_win32/code_pages.h"
+#include "kestro_win32/current_directory.h"
+#include "kestro_win32/device_io.h"
+#include "kestro_win32/files.h"

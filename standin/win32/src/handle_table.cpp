@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "kestro_win32/errors.h"
+#include "kestro_win32/handle_count.h"
 #include "kestro_win32/handles.h"
 
 namespace kestro::win32 {
@@ -39,6 +40,12 @@ HANDLE registerObject(std::shared_ptr<KernelObject> object) {
     handles.next += 4;
     handles.objects.emplace(value, std::move(object));
     return reinterpret_cast<HANDLE>(value);
+}
+
+size_t openHandleCount() {
+    HandleTable& handles = table();
+    std::lock_guard lock(handles.mutex);
+    return handles.objects.size();
 }
 
 std::shared_ptr<KernelObject> lookupObject(HANDLE handle) {

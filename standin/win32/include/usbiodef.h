@@ -1,0 +1,15 @@
+// Function numbers of the USB device control requests, for non-Windows hosts.
+#pragma once
+
+#include "winioctl.h"
+
+#define FILE_DEVICE_USB FILE_DEVICE_UNKNOWN
+
+#define USB_GET_NODE_INFORMATION 258
+#define USB_GET_NODE_CONNECTION_INFORMATION 259
+#define USB_GET_DESCRIPTOR_FROM_NODE_CONNECTION 260
+#define USB_GET_NODE_CONNECTION_NAME 261
+#define USB_GET_NODE_CONNECTION_DRIVERKEY_NAME 264
+
+#define HCD_GET_ROOT_HUB_NAME 258
+#define HCD_GET_DRIVERKEY_NAME 265
