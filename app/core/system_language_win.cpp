@@ -1,0 +1,9 @@
+#include <windows.h>
+
+#include "core/language_choice.h"
+#include "core/system_language.h"
+
+// The user's interface language. A user without one (the call reports 0) reads as English.
+Languages_ID systemLanguageId() {
+    return languageForWindowsLangId(GetUserDefaultUILanguage());
+}

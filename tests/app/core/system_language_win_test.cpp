@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "core/system_language.h"
+#include "kestro_test/temporary_machine.h"
+
+namespace {
+
+struct MachineLanguageCase {
+    uint16_t uiLanguage;
+    Languages_ID expected;
+};
+
+void PrintTo(const MachineLanguageCase& c, std::ostream* os) {
+    *os << "0x" << std::hex << c.uiLanguage << std::dec << " -> " << c.expected;
+}
+
+class SystemLanguageWindowsTest : public testing::TestWithParam<MachineLanguageCase> {};
+
+TEST_P(SystemLanguageWindowsTest, FollowsTheUsersInterfaceLanguage) {
+    kestro::test::TemporaryMachine machine;
+    machine.builder().uiLanguage(GetParam().uiLanguage).save();
+    EXPECT_EQ(systemLanguageId(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, SystemLanguageWindowsTest,
+                         testing::Values(MachineLanguageCase{0x0409, LANGUAGES_ID_EN_US},
+                                         MachineLanguageCase{0x0804, LANGUAGES_ID_ZH_SIMPLIFIED},
+                                         MachineLanguageCase{0x0404, LANGUAGES_ID_ZH_TRADITIONAL},
+                                         MachineLanguageCase{0x0413, LANGUAGES_ID_NL_NL},
+                                         MachineLanguageCase{0x0000, LANGUAGES_ID_EN_US}));
+
+}  // namespace
