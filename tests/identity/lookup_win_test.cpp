@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,10 @@ struct FoundCase {
     km::PlugOptions options;
     Record expected;
 };
+
+void PrintTo(const FoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FoundDeviceTest : public ::testing::TestWithParam<FoundCase> {};
 
@@ -112,6 +117,10 @@ struct FailedCase {
     const char* diskPath;
     const char* printed;
 };
+
+void PrintTo(const FailedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedLookupTest : public ::testing::TestWithParam<FailedCase> {};
 

@@ -123,6 +123,10 @@ extern "C" BOOL SetupDiGetDeviceInterfaceDetailA(
     if (!set) {
         return FALSE;
     }
+    if (DeviceInterfaceData != nullptr &&
+        DeviceInterfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA)) {
+        return failed(ERROR_INVALID_USER_BUFFER);
+    }
     const InterfaceEntry* entry = entryOf(*set, DeviceInterfaceData);
     if (entry == nullptr) {
         return failed(ERROR_INVALID_PARAMETER);

@@ -1,0 +1,165 @@
+// Plain files opened by Windows path, as CreateFileA and its companions treat them.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kestro/machine/machine_builder.h"
+#include "kestro_test/temporary_machine.h"
+
+namespace km = kestro::machine;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+  protected:
+    FilesTest() {
+        const km::Machine& built =
+            machine_.builder().add(km::Shape::Kestro, {.drive = "E:"}).save();
+        volume_ = built.volumeFolder(built.volumes().front());
+    }
+
+    void writeHostFile(const std::string& name, const std::string& content) {
+        std::ofstream(volume_ / name, std::ios::binary) << content;
+    }
+
+    kestro::test::TemporaryMachine machine_;
+    std::filesystem::path volume_;
+};
+
+struct DispositionCase {
+    const char* name;
+    DWORD disposition;
+    bool exists;
+    bool opens;
+    DWORD lastError;
+    uintmax_t sizeAfter;  // of the file that held "old!" when it existed
+};
+
+void PrintTo(const DispositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DispositionTest : public FilesTest, public ::testing::WithParamInterface<DispositionCase> {};
+
+TEST_P(DispositionTest, OpensCreatesOrTruncatesAsWindowsDoes) {
+    if (GetParam().exists) {
+        writeHostFile("a.ini", "old!");
+    }
+    SetLastError(12345);
+    HANDLE file = CreateFileA("E:\\a.ini", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              GetParam().disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(GetLastError(), GetParam().lastError);
+    ASSERT_EQ(file != INVALID_HANDLE_VALUE, GetParam().opens);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        EXPECT_EQ(std::filesystem::file_size(volume_ / "a.ini"), GetParam().sizeAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispositions, DispositionTest,
+    ::testing::Values(
+        DispositionCase{"CreateNewMissing", CREATE_NEW, false, true, ERROR_SUCCESS, 0},
+        DispositionCase{"CreateNewExisting", CREATE_NEW, true, false, ERROR_FILE_EXISTS, 0},
+        DispositionCase{"CreateAlwaysMissing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, 0},
+        DispositionCase{"CreateAlwaysExisting", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, 0},
+        DispositionCase{"OpenExistingMissing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
+                        0},
+        DispositionCase{"OpenExistingExisting", OPEN_EXISTING, true, true, ERROR_SUCCESS, 4},
+        DispositionCase{"OpenAlwaysMissing", OPEN_ALWAYS, false, true, ERROR_SUCCESS, 0},
+        DispositionCase{"OpenAlwaysExisting", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, 4},
+        DispositionCase{"TruncateExistingMissing", TRUNCATE_EXISTING, false, false,
+                        ERROR_FILE_NOT_FOUND, 0},
+        DispositionCase{"TruncateExistingExisting", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS,
+                        0}),
+    [](const auto& info) { return info.param.name; });
+
+struct BadPathCase {
+    const char* name;
+    const char* path;
+    DWORD error;
+};
+
+void PrintTo(const BadPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadPathTest : public FilesTest, public ::testing::WithParamInterface<BadPathCase> {};
+
+TEST_P(BadPathTest, FailsWithTheErrorWindowsGives) {
+    EXPECT_EQ(CreateFileA(GetParam().path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BadPathTest,
+    ::testing::Values(BadPathCase{"MissingFolder", "E:\\no\\such.ini", ERROR_PATH_NOT_FOUND},
+                      BadPathCase{"DriveWithoutVolume", "X:\\a.ini", ERROR_PATH_NOT_FOUND},
+                      BadPathCase{"Folder", "E:\\", ERROR_ACCESS_DENIED}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FilesTest, WritesReadsSeeksAndSizes) {
+    HANDLE file = CreateFileA("E:/data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD count = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &count, nullptr));
+    EXPECT_EQ(count, 10u);
+
+    DWORD high = 1;
+    EXPECT_EQ(GetFileSize(file, &high), 10u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(file, -4, nullptr, FILE_END), 6u);
+    char buffer[16] = {};
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &count, nullptr));
+    EXPECT_EQ(count, 4u);  // fewer at the end of the file, still a success
+    EXPECT_STREQ(buffer, "6789");
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &count, nullptr));
+    EXPECT_EQ(count, 0u);
+
+    EXPECT_EQ(SetFilePointer(file, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    CloseHandle(file);
+    EXPECT_EQ(GetFileSize(file, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(FilesTest, AccessRightsLimitReadsAndWrites) {
+    writeHostFile("a.ini", "old!");
+    HANDLE reader = CreateFileA("E:\\a.ini", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    DWORD count = 0;
+    EXPECT_FALSE(WriteFile(reader, "x", 1, &count, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(reader);
+
+    HANDLE writer = CreateFileA("E:\\a.ini", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    char buffer[4];
+    EXPECT_FALSE(ReadFile(writer, buffer, sizeof buffer, &count, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(writer);
+}
+
+TEST_F(FilesTest, RelativePathIsResolvedInTheCurrentFolder) {
+    writeHostFile("here.txt", "x");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(volume_);
+    HANDLE file = CreateFileA("here.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::filesystem::current_path(previous);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(file, nullptr), 1u);
+    CloseHandle(file);
+}
+
+}  // namespace
