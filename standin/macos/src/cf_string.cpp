@@ -63,14 +63,15 @@ CFStringEncoding CFStringGetSystemEncoding(void) {
 }
 
 CFStringRef kestroCFStringMakeConstant(const char* cStr) {
-    static std::mutex mutex;
-    static std::map<std::string, const String*, std::less<>> constants;
-    std::lock_guard lock(mutex);
-    auto found = constants.find(std::string_view(cStr));
-    if (found == constants.end()) {
+    // Never destroyed: constants stay valid during and after static destruction.
+    static auto* mutex = new std::mutex;
+    static auto* constants = new std::map<std::string, const String*, std::less<>>;
+    std::lock_guard lock(*mutex);
+    auto found = constants->find(std::string_view(cStr));
+    if (found == constants->end()) {
         auto* string = new String(cStr);
         string->makeImmortal();
-        found = constants.emplace(cStr, string).first;
+        found = constants->emplace(cStr, string).first;
     }
     return refOf<CFStringRef>(found->second);
 }
