@@ -9,3 +9,8 @@
 #include "kestro_win32/current_directory.h"
 #include "kestro_win32/device_io.h"
 #include "kestro_win32/files.h"
+#include "kestro_win32/debug_output.h"
+#include "kestro_win32/file_management.h"
+#include "kestro_win32/file_mapping.h"
+#include "kestro_win32/temporary_path.h"
+#include "mmsystem.h"

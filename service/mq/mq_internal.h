@@ -1,0 +1,58 @@
+// What the shared queue code and the platform bodies (mq_win.cpp, mq_mac.cpp) share: the
+// descriptor, the checks and initialisation of the file's header, and the platform hooks.
+#pragma once
+
+#include <pthread.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "mq/mq_layout.h"
+#include "mq/zd_mq.h"
+
+#define MQI_MAGIC 0x98765432u
+
+// Default attributes when the creator passes none.
+#define ZD_MQ_DEFAULT_MAXMSG 128
+#define ZD_MQ_DEFAULT_MSGSIZE 1024
+
+// Opening a file that is still being initialised waits up to 100 times 1 s.
+#define ZD_MQ_OPEN_TRIES 100
+
+struct tZd_mq_PlatformTag;
+
+typedef struct tZd_mq_InfoTag {
+    uint32_t magic;                 // MQI_MAGIC while the descriptor is open
+    long flags;                     // ZD_MQ_O_NONBLOCK or 0
+    tZd_mq_Layout::Header* header;  // the mapped file
+    uint64_t size;                  // its length
+    pthread_mutex_t* lock;
+    pthread_cond_t* wait;
+    struct tZd_mq_PlatformTag* platform;  // what the platform body keeps for the descriptor
+} tZd_mq_Info;
+
+// The attributes of a new queue: `attr` or the defaults. EINVAL when a count is below 1 or so
+// large that the file would not fit the layout.
+int zd_mq_CheckNewAttributes(const tZd_mq_Attr* attr, int64_t* maxmsg, int64_t* msgsize,
+                             uint64_t* fileSize);
+
+// Writes the header of a new file of `maxmsg` slots (zero-filled before) and chains every slot
+// into the free list. mq_maxmsg is written last: until then an opener on Windows sees a file
+// that is still being initialised. The lock and condition fields are left to the caller.
+void zd_mq_FormatHeader(tZd_mq_Layout::Header* header, int64_t maxmsg, int64_t msgsize);
+
+// Whether a mapped existing file of `size` bytes is a consistent queue: its attributes match
+// its size and the head and free offsets name slots.
+bool zd_mq_IsConsistent(const tZd_mq_Layout::Header* header, uint64_t size);
+
+// Waits, up to ZD_MQ_OPEN_TRIES seconds, while `isInitialising(path)` answers 1. Its last
+// answer: 0 ready, 1 still initialising, -1 the file has gone.
+int zd_mq_AwaitInitialised(const char* path, int (*isInitialising)(const char* path));
+
+// Platform hooks. Open: creates or opens and maps the file, filling header, size, lock, wait
+// and platform of `info`; -1 with errno. Release: unmaps and frees what Open made.
+int zd_mq_PlatformOpen(const char* path, int oflag, unsigned int mode, const tZd_mq_Attr* attr,
+                       tZd_mq_Info* info);
+void zd_mq_PlatformRelease(tZd_mq_Info* info);
+
+// The descriptor behind `mqd` when its magic is right, else null.
+tZd_mq_Info* zd_mq_Descriptor(zd_mqd_t mqd);

@@ -1,0 +1,28 @@
+// Folders, file attributes, deleting files and the free space of a drive.
+#pragma once
+
+#include "kestro_win32/base_types.h"
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
+
+// Creates one folder; fails with ERROR_ALREADY_EXISTS when the name exists (folder or file) and
+// ERROR_PATH_NOT_FOUND when its parent folder does not.
+KESTRO_WIN32_API BOOL CreateDirectoryA(LPCSTR lpPathName,
+                                       LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+
+// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_ARCHIVE for a file (with
+// FILE_ATTRIBUTE_READONLY on a write-protected volume), FILE_ATTRIBUTE_REPARSE_POINT added for
+// a link, which is not followed; INVALID_FILE_ATTRIBUTES when the name does not exist.
+KESTRO_WIN32_API DWORD GetFileAttributesA(LPCSTR lpFileName);
+
+// Deletes a file. Fails with ERROR_ACCESS_DENIED for a folder and for a file that a mapping
+// object of any process still maps, ERROR_FILE_NOT_FOUND when the name does not exist.
+KESTRO_WIN32_API BOOL DeleteFileA(LPCSTR lpFileName);
+
+// Free space of the drive whose root is `lpRootPathName` ("C:\"): the volume's declared free
+// space, else the host's figure for the folder behind the drive. Clusters of 8 sectors of 512
+// bytes, as NTFS reports them.
+KESTRO_WIN32_API BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster,
+                                        LPDWORD lpBytesPerSector, LPDWORD lpNumberOfFreeClusters,
+                                        LPDWORD lpTotalNumberOfClusters);

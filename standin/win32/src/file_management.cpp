@@ -1,0 +1,195 @@
+#include "kestro_win32/file_management.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "kestro/machine/current_machine.h"
+#include "kestro_win32/current_directory.h"
+#include "kestro_win32/errors.h"
+#include "kestro_win32/files.h"
+#include "kestro_win32/path_mapping.h"
+
+namespace kestro::win32 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kBytesPerSector = 512;
+constexpr DWORD kSectorsPerCluster = 8;
+
+BOOL failed(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+// The host path of a Windows path; a path without a drive letter is relative to the current
+// folder.
+std::optional<fs::path> hostPathOf(LPCSTR windowsPath) {
+    if (windowsPath == nullptr || *windowsPath == '\0') {
+        return std::nullopt;
+    }
+    std::string path(windowsPath);
+    const bool hasDrive = path.size() >= 2 && path[1] == ':';
+    if (!hasDrive) {
+        char current[MAX_PATH];
+        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
+        if (length == 0 || length >= sizeof current) {
+            return std::nullopt;
+        }
+        path = std::string(current, length) + "\\" + path;
+    }
+    return toHostPath(path);
+}
+
+bool onWriteProtectedVolume(const fs::path& hostPath) {
+    const machine::Volume* volume = machine::currentMachine()->volumeContaining(hostPath);
+    return volume != nullptr && volume->writeProtected;
+}
+
+DWORD errorOfMissing(const fs::path& hostPath) {
+    std::error_code ignored;
+    return fs::is_directory(hostPath.parent_path(), ignored) ? ERROR_FILE_NOT_FOUND
+                                                             : ERROR_PATH_NOT_FOUND;
+}
+
+// True when a mapping object (file_mapping.cpp) holds its shared lock on the file.
+bool isMapped(const fs::path& hostPath) {
+    const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool mapped = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);  // releases the probe's lock
+    return mapped;
+}
+
+}  // namespace
+
+}  // namespace kestro::win32
+
+using namespace kestro::win32;
+
+extern "C" BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes) {
+    const auto hostPath = hostPathOf(lpPathName);
+    if (!hostPath) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    if (onWriteProtectedVolume(*hostPath)) {
+        return failed(ERROR_WRITE_PROTECT);
+    }
+    if (::mkdir(hostPath->c_str(), 0777) != 0) {
+        return failed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                      : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                        : ERROR_ACCESS_DENIED);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+extern "C" DWORD GetFileAttributesA(LPCSTR lpFileName) {
+    const auto hostPath = hostPathOf(lpFileName);
+    if (!hostPath) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    struct stat status {};
+    if (::lstat(hostPath->c_str(), &status) != 0) {
+        SetLastError(errorOfMissing(*hostPath));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = 0;
+    if (S_ISLNK(status.st_mode)) {
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        struct stat target {};
+        if (::stat(hostPath->c_str(), &target) == 0) {
+            status = target;
+        }
+    }
+    if (S_ISDIR(status.st_mode)) {
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    } else {
+        attributes |= FILE_ATTRIBUTE_ARCHIVE;
+        if (onWriteProtectedVolume(*hostPath)) {
+            attributes |= FILE_ATTRIBUTE_READONLY;
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    return attributes;
+}
+
+extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {
+    const auto hostPath = hostPathOf(lpFileName);
+    if (!hostPath) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    struct stat status {};
+    if (::lstat(hostPath->c_str(), &status) != 0) {
+        return failed(errorOfMissing(*hostPath));
+    }
+    if (S_ISDIR(status.st_mode) || isMapped(*hostPath)) {
+        return failed(ERROR_ACCESS_DENIED);
+    }
+    if (onWriteProtectedVolume(*hostPath)) {
+        return failed(ERROR_WRITE_PROTECT);
+    }
+    if (::unlink(hostPath->c_str()) != 0) {
+        return failed(ERROR_ACCESS_DENIED);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster,
+                                  LPDWORD lpBytesPerSector, LPDWORD lpNumberOfFreeClusters,
+                                  LPDWORD lpTotalNumberOfClusters) {
+    const std::string root = lpRootPathName == nullptr ? "" : lpRootPathName;
+    const bool isRoot = root.size() == 3 && std::isalpha(static_cast<unsigned char>(root[0])) &&
+                        root[1] == ':' && (root[2] == '\\' || root[2] == '/');
+    if (!isRoot) {
+        return failed(ERROR_INVALID_NAME);
+    }
+    const auto machine = kestro::machine::currentMachine();
+    const fs::path folder = machine->driveFolder(root[0]);
+    if (folder.empty()) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    struct statvfs host {};
+    if (::statvfs(folder.c_str(), &host) != 0) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    const uint64_t clusterBytes = uint64_t{kBytesPerSector} * kSectorsPerCluster;
+    const uint64_t hostTotal = uint64_t{host.f_blocks} * host.f_frsize;
+    uint64_t freeBytes = uint64_t{host.f_bavail} * host.f_frsize;
+    const kestro::machine::Volume* volume = machine->volumeByDrive(root[0]);
+    if (volume != nullptr && volume->freeBytes) {
+        freeBytes = *volume->freeBytes;
+    }
+    auto clusters = [&](uint64_t bytes) {
+        return static_cast<DWORD>(std::min<uint64_t>(bytes / clusterBytes, UINT32_MAX));
+    };
+    if (lpSectorsPerCluster != nullptr) {
+        *lpSectorsPerCluster = kSectorsPerCluster;
+    }
+    if (lpBytesPerSector != nullptr) {
+        *lpBytesPerSector = kBytesPerSector;
+    }
+    if (lpNumberOfFreeClusters != nullptr) {
+        *lpNumberOfFreeClusters = clusters(freeBytes);
+    }
+    if (lpTotalNumberOfClusters != nullptr) {
+        *lpTotalNumberOfClusters = clusters(std::max(hostTotal, freeBytes));
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

@@ -1,0 +1,24 @@
+#include "service_machine.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace kestro::test {
+
+namespace fs = std::filesystem;
+
+ServiceMachine::ServiceMachine() : temporaryFolder_(machine_.builder().save().tempFolder()) {}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace kestro::test
