@@ -172,6 +172,7 @@ struct MachineFile {
         }
         return {{"format", kFormatVersion},
                 {"timeFactor", machine.timeFactor_},
+                {"uiLanguage", machine.uiLanguage_},
                 {"nextNumber", machine.nextNumber_},
                 {"nodes", nodes},
                 {"volumes", volumes}};
@@ -185,6 +186,7 @@ struct MachineFile {
         if (!(machine.timeFactor_ > 0.0)) {
             throw std::runtime_error("machine time factor must be positive");
         }
+        machine.uiLanguage_ = in.value("uiLanguage", uint16_t{0x0409});
         machine.nextNumber_ = in.value("nextNumber", 1);
         for (const json& node : in.value("nodes", json::array())) {
             machine.nodes_.push_back(nodeFromJson(node));

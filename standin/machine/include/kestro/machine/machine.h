@@ -96,6 +96,9 @@ class Machine {
     bool hasFolder() const { return !root_.empty(); }
     double timeFactor() const { return timeFactor_; }
     void setTimeFactor(double factor) { timeFactor_ = factor; }
+    // Language id of the user interface (0x0409 English, 0x0804 simplified Chinese).
+    uint16_t uiLanguage() const { return uiLanguage_; }
+    void setUiLanguage(uint16_t language) { uiLanguage_ = language; }
 
     const std::vector<Node>& nodes() const { return nodes_; }
     const std::vector<Volume>& volumes() const { return volumes_; }
@@ -133,6 +136,7 @@ class Machine {
 
     std::filesystem::path root_;
     double timeFactor_ = 1.0;
+    uint16_t uiLanguage_ = 0x0409;
     int nextNumber_ = 1;
     std::vector<Node> nodes_;
     std::vector<Volume> volumes_;

@@ -20,6 +20,11 @@ class MachineBuilder {
         return *this;
     }
 
+    MachineBuilder& uiLanguage(uint16_t language) {
+        machine_.setUiLanguage(language);
+        return *this;
+    }
+
     MachineBuilder& add(Shape shape, const PlugOptions& options = {}) {
         plugged_.push_back(plug(machine_, shape, options));
         return *this;

@@ -1,0 +1,64 @@
+#include "kestro_win32/host_paths.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host_path_resolution.h"
+#include "kestro_win32/path_mapping.h"
+#include "utf16.h"
+
+namespace kestro::win32 {
+
+namespace {
+
+bool hasDriveLetter(std::string_view path) {
+    for (std::string_view prefix : {"\\\\?\\", "\\\\.\\", "//?/"}) {
+        if (path.starts_with(prefix)) {
+            path.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    return path.size() >= 2 && path[1] == ':';
+}
+
+bool isRooted(std::string_view path) {
+    return !path.empty() && (path[0] == '\\' || path[0] == '/');
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> resolveHostPath(std::string_view path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    if (hasDriveLetter(path)) {
+        return toHostPath(path);
+    }
+    if (isRooted(path)) {
+        return std::nullopt;
+    }
+    std::string relative(path);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return std::filesystem::path(relative);
+}
+
+std::optional<std::filesystem::path> resolveHostPath(const wchar_t* path) {
+    if (path == nullptr) {
+        return std::nullopt;
+    }
+    return resolveHostPath(fromUtf16Units(path));
+}
+
+}  // namespace kestro::win32
+
+extern "C" int kestro_win32_host_path(const char* path, char* hostPath, size_t size) {
+    if (path == nullptr || hostPath == nullptr) {
+        return 0;
+    }
+    const auto resolved = kestro::win32::resolveHostPath(std::string_view(path));
+    if (!resolved || resolved->native().size() >= size) {
+        return 0;
+    }
+    std::memcpy(hostPath, resolved->c_str(), resolved->native().size() + 1);
+    return 1;
+}
