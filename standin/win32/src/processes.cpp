@@ -183,10 +183,13 @@ std::optional<std::string> copyOf(const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-// The exit code of a host child that has ended (and is collected here), if it has.
-std::optional<DWORD> collectChild(int pid, int options) {
+// The exit code of a host child that has ended (and is collected here), if it has; `gone` when
+// it is not (or no longer) a child of this process.
+std::optional<DWORD> collectChild(int pid, int options, bool& gone) {
     int status = 0;
-    if (::waitpid(pid, &status, options) != pid) {
+    const pid_t collected = ::waitpid(pid, &status, options);
+    gone = collected < 0;
+    if (collected != pid) {
         return std::nullopt;
     }
     return WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : kKilledExitCode;
@@ -222,10 +225,13 @@ extern "C" BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     }
     static std::mutex mutex;  // one collector of each child
     std::lock_guard lock(mutex);
+    // A child of this process is asked directly: its entry leaves the table as soon as it has
+    // ended, before its exit code is collected.
+    bool notOurChild = !object->hostChild();
     if (!object->exitCode && object->hostChild()) {
-        object->exitCode = collectChild(*object->hostChild(), WNOHANG);
+        object->exitCode = collectChild(*object->hostChild(), WNOHANG, notOurChild);
     }
-    if (!object->exitCode) {
+    if (!object->exitCode && notOurChild) {
         const auto machine = kestro::machine::currentMachine();
         if (!kestro::machine::ProcessTable(*machine).find(object->machinePid())) {
             object->exitCode = kKilledExitCode;
@@ -245,7 +251,8 @@ extern "C" BOOL TerminateProcess(HANDLE process, UINT exitCode) {
         return fail(ERROR_ACCESS_DENIED);  // it has already ended
     }
     if (object->hostChild()) {
-        collectChild(*object->hostChild(), 0);
+        bool notOurChild = false;
+        collectChild(*object->hostChild(), 0, notOurChild);
     }
     object->exitCode = exitCode;
     return TRUE;
