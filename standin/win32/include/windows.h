@@ -23,3 +23,7 @@
 #include "kestro_win32/processes.h"
 #include "kestro_win32/version_resources.h"
 #include "kestro_win32/windowing.h"
+#include "kestro_win32/synchronization.h"
+#include "kestro_win32/overlapped_io.h"
+#include "kestro_win32/modules.h"
+#include "kestro_win32/error_messages.h"

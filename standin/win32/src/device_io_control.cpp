@@ -45,6 +45,8 @@ extern "C" BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lp
         case DeviceKind::Hub:
             error = hubRequest(*machine, *node, dwIoControlCode, io);
             break;
+        case DeviceKind::HidInterface:
+            break;  // HID interfaces are opened as their own objects and take no requests here
     }
     if (lpBytesReturned != nullptr) {
         *lpBytesReturned = io.returned;

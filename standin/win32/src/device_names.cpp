@@ -78,6 +78,9 @@ std::optional<DeviceTarget> findDevice(const machine::Machine& machine, std::str
             equalIgnoringCase(name, diskInterfacePath(node))) {
             return DeviceTarget{DeviceKind::Disk, node.id};
         }
+        if (node.kind == machine::NodeKind::Hid && equalIgnoringCase(name, node.hidPath)) {
+            return DeviceTarget{DeviceKind::HidInterface, node.id};
+        }
     }
     return std::nullopt;
 }

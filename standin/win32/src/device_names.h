@@ -14,6 +14,7 @@ enum class DeviceKind {
     Disk,            // a disk interface path
     HostController,  // "\\.\HCD0" .. "\\.\HCD9"
     Hub,             // "\\.\" followed by a hub's name
+    HidInterface,    // a HID interface path
 };
 
 struct DeviceTarget {

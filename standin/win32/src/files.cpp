@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "hid_interface.h"
 #include "kernel_objects.h"
 #include "kestro/machine/current_machine.h"
 #include "kestro_win32/current_directory.h"
@@ -141,11 +142,16 @@ extern "C" HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dw
         return fail(ERROR_PATH_NOT_FOUND);
     }
     const std::string_view name(lpFileName);
-    if (auto device = findDevice(*kestro::machine::currentMachine(), name)) {
+    const auto machine = kestro::machine::currentMachine();
+    if (auto device = findDevice(*machine, name)) {
         if (dwCreationDisposition != OPEN_EXISTING) {
             return fail(ERROR_INVALID_PARAMETER);
         }
-        HANDLE handle = registerObject(std::make_shared<DeviceObject>(std::move(*device)));
+        HANDLE handle =
+            device->kind == DeviceKind::HidInterface
+                ? registerObject(std::make_shared<HidInterfaceObject>(
+                      *machine->find(device->nodeId), machine->hidSocketPath(device->nodeId)))
+                : registerObject(std::make_shared<DeviceObject>(std::move(*device)));
         SetLastError(ERROR_SUCCESS);
         return handle;
     }
@@ -163,6 +169,9 @@ extern "C" BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRe
                          LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped) {
     if (lpNumberOfBytesRead != nullptr) {
         *lpNumberOfBytesRead = 0;
+    }
+    if (auto hid = std::dynamic_pointer_cast<HidInterfaceObject>(lookupObject(hFile))) {
+        return hid->read(lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped);
     }
     auto file = lookup<FileObject>(hFile);
     if (!file) {
@@ -200,6 +209,9 @@ extern "C" BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesTo
                           LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
     if (lpNumberOfBytesWritten != nullptr) {
         *lpNumberOfBytesWritten = 0;
+    }
+    if (auto hid = std::dynamic_pointer_cast<HidInterfaceObject>(lookupObject(hFile))) {
+        return hid->write(lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped);
     }
     auto file = lookup<FileObject>(hFile);
     if (!file) {
