@@ -1,0 +1,208 @@
+#include "package_reader.h"
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <unzip.h>
+
+#include "file_system.h"
+#include "tool_folder.h"
+
+enum { PIECE_SIZE = 8192, ENTRY_NAME_SIZE = 1024 };
+
+static const char _gp_szIgnoredFolder[] = "__MACOSX";
+
+/* minizip opens the package through raskett's file system, so that Windows paths work. */
+static voidpf ZCALLBACK _updateKestro_PackageOpenFile(voidpf opaque, const void* filename,
+                                                      int mode) {
+    (void)opaque;
+    if (filename == NULL ||
+        (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+        return NULL;
+    }
+    return starter_open_file(filename, "rb");
+}
+
+static unzFile _updateKestro_PackageOpen(const char* package) {
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = _updateKestro_PackageOpenFile;
+    return unzOpen2_64(package, &functions);
+}
+
+/* Writes the data of the current entry to `destination` in pieces; its data check is
+ * verified when the entry is closed. */
+static tPackageResult _updateKestro_PackageWriteCurrent(unzFile zip, const char* destination,
+                                                        unsigned long dosDate) {
+    char piece[PIECE_SIZE];
+    tPackageResult result = PACKAGE_OK;
+    FILE* file;
+    int read;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        return PACKAGE_DAMAGED;
+    }
+    starter_remove_file(destination);
+    file = starter_open_file(destination, "wb");
+    if (file == NULL) {
+        printf("error opening %s\n", destination);
+        unzCloseCurrentFile(zip);
+        return PACKAGE_WRITE_FAILED;
+    }
+    while ((read = unzReadCurrentFile(zip, piece, sizeof piece)) > 0) {
+        if (fwrite(piece, 1, (size_t)read, file) != (size_t)read) {
+            printf("error in writing extracted file\n");
+            result = PACKAGE_WRITE_FAILED;
+            break;
+        }
+    }
+    if (read < 0) {
+        printf("error %d with zipfile in unzReadCurrentFile\n", read);
+        result = PACKAGE_DAMAGED;
+    }
+    if (fclose(file) != 0 && result == PACKAGE_OK) {
+        printf("error in writing extracted file\n");
+        result = PACKAGE_WRITE_FAILED;
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK && result == PACKAGE_OK) {
+        printf("error in the data check of %s\n", destination);
+        result = PACKAGE_DAMAGED;
+    }
+    if (result == PACKAGE_OK) {
+        _updateKestro_change_file_date(destination, (uint32_t)dosDate);
+    }
+    return result;
+}
+
+tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char* entryName,
+                                                 const char* destination) {
+    unz_file_info64 info;
+    tPackageResult result;
+    unzFile zip = _updateKestro_PackageOpen(package);
+    if (zip == NULL) {
+        return PACKAGE_MISSING;
+    }
+    if (unzLocateFile(zip, entryName, 1) != UNZ_OK) {
+        result = PACKAGE_INCOMPLETE;
+    } else if (unzGetCurrentFileInfo64(zip, &info, NULL, 0, NULL, 0, NULL, 0) != UNZ_OK) {
+        result = PACKAGE_DAMAGED;
+    } else {
+        result = _updateKestro_PackageWriteCurrent(zip, destination, info.dosDate);
+    }
+    unzClose(zip);
+    return result;
+}
+
+static int _updateKestro_IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+/* An entry name stays below the destination: not rooted, no drive or stream (":"), no "..". */
+static int _updateKestro_EntryNameIsSafe(const char* name) {
+    const char* part = name;
+    if (name[0] == '\0' || _updateKestro_IsSeparator(name[0]) || strchr(name, ':') != NULL) {
+        return 0;
+    }
+    while (*part != '\0') {
+        size_t length = 0;
+        while (part[length] != '\0' && !_updateKestro_IsSeparator(part[length])) {
+            ++length;
+        }
+        if (length == 2 && part[0] == '.' && part[1] == '.') {
+            return 0;
+        }
+        part += length;
+        if (*part != '\0') {
+            ++part;
+        }
+    }
+    return 1;
+}
+
+/* Creates every folder of `path` after its first `keep` characters (the destination folder);
+ * with `last` also `path` itself. */
+static int _updateKestro_MakeFolders(char* path, size_t keep, int last) {
+    char* at;
+    for (at = path + keep + 1; *at != '\0'; ++at) {
+        if (*at == '/') {
+            *at = '\0';
+            if (starter_make_folder(path) != 0) {
+                *at = '/';
+                return -1;
+            }
+            *at = '/';
+        }
+    }
+    return last ? starter_make_folder(path) : 0;
+}
+
+/* Writes the current entry below `folder`. */
+static tPackageResult _updateKestro_PackageUnpackCurrent(unzFile zip, const char* folder,
+                                                         const char* requiredEntry,
+                                                         int* foundRequired) {
+    char name[ENTRY_NAME_SIZE];
+    char path[MAX_PATH];
+    unz_file_info64 info;
+    size_t nameLength;
+    int length;
+    char* at;
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, NULL, 0, NULL, 0) != UNZ_OK ||
+        info.size_filename >= sizeof name) {
+        return PACKAGE_DAMAGED;
+    }
+    if (strstr(name, _gp_szIgnoredFolder) != NULL) {
+        return PACKAGE_OK;
+    }
+    if (!_updateKestro_EntryNameIsSafe(name)) {
+        printf("entry refused, it leads outside the install folder: %s\n", name);
+        return PACKAGE_HOSTILE;
+    }
+    length = snprintf(path, sizeof path, "%s/%s", folder, name);
+    if (length < 0 || (size_t)length >= sizeof path) {
+        printf("entry path too long: %s\n", name);
+        return PACKAGE_WRITE_FAILED;
+    }
+    for (at = path; *at != '\0'; ++at) {
+        if (*at == '\\') {
+            *at = '/';
+        }
+    }
+    nameLength = strlen(name);
+    if (_updateKestro_IsSeparator(name[nameLength - 1])) {
+        path[length - 1] = '\0';
+        return _updateKestro_MakeFolders(path, strlen(folder), 1) == 0 ? PACKAGE_OK
+                                                                       : PACKAGE_WRITE_FAILED;
+    }
+    if (_updateKestro_MakeFolders(path, strlen(folder), 0) != 0) {
+        printf("error creating the folders of %s\n", path);
+        return PACKAGE_WRITE_FAILED;
+    }
+    if (strcmp(name, requiredEntry) == 0) {
+        *foundRequired = 1;
+    }
+    return _updateKestro_PackageWriteCurrent(zip, path, info.dosDate);
+}
+
+tPackageResult _updateKestro_PackageUnpack(const char* package, const char* folder,
+                                           const char* requiredEntry) {
+    tPackageResult result = PACKAGE_OK;
+    int foundRequired = 0;
+    int step;
+    unzFile zip = _updateKestro_PackageOpen(package);
+    if (zip == NULL) {
+        printf("do_extractTargerFolder : zip file isn't exist\n");
+        return PACKAGE_MISSING;
+    }
+    for (step = unzGoToFirstFile(zip); step == UNZ_OK && result == PACKAGE_OK;
+         step = unzGoToNextFile(zip)) {
+        result = _updateKestro_PackageUnpackCurrent(zip, folder, requiredEntry, &foundRequired);
+    }
+    if (result == PACKAGE_OK && step != UNZ_END_OF_LIST_OF_FILE) {
+        result = PACKAGE_DAMAGED;
+    }
+    unzClose(zip);
+    if (result == PACKAGE_OK && !foundRequired) {
+        result = PACKAGE_INCOMPLETE;
+    }
+    return result;
+}
