@@ -28,8 +28,8 @@ using kestro::test::PackageEntry;
 
 constexpr uint32_t kBlue = 0x2050C0;
 constexpr uint32_t kRed = 0xC02020;
-constexpr int kSplashWidth = 40;
-constexpr int kSplashHeight = 30;
+constexpr int kSplashWidth = 160;
+constexpr int kSplashHeight = 90;
 constexpr const char* kToolEntry = "manualUpdateKestro/mendor.exe";
 constexpr const char* kStartedCommandLine =
     "\"C:/Users/Public/Velmo/manualUpdateKestro/mendor.exe\" ManualProtection";
@@ -42,6 +42,21 @@ struct RaskettRun {
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A splash with a gradient and a red band at the top, so that a screenshot shows its
+// orientation and every pixel differs from its neighbours.
+kestro::test::Image splashImage() {
+    kestro::test::Image image = kestro::test::solidImage(kSplashWidth, kSplashHeight, 0);
+    for (int y = 0; y < kSplashHeight; ++y) {
+        for (int x = 0; x < kSplashWidth; ++x) {
+            image.pixels[static_cast<size_t>(y) * kSplashWidth + x] =
+                y < 10 ? kRed
+                       : static_cast<uint32_t>(x * 255 / kSplashWidth) << 8 |
+                             static_cast<uint32_t>(y * 255 / kSplashHeight) | 0x200000;
+        }
+    }
+    return image;
 }
 
 // A tool that records its arguments in the machine folder and runs until it is terminated.
@@ -80,8 +95,7 @@ class RaskettTest : public testing::Test {
 
     void writeStandardIni() {
         writeIni("[updateKestro]\ninitImg=splash.bmp\nzipFilePath=tool.zip\n");
-        kestro::test::writeBitmap(programFolder() / "splash.bmp",
-                                  kestro::test::solidImage(kSplashWidth, kSplashHeight, kBlue));
+        kestro::test::writeBitmap(programFolder() / "splash.bmp", splashImage());
     }
 
     void writePackage(const std::vector<PackageEntry>& entries) {
@@ -200,7 +214,7 @@ TEST_F(RaskettTest, FirstInstallUnpacksTheToolShowsTheSplashAndStartsTheTool) {
     ASSERT_FALSE(splash.screenshot.empty());
     const auto picture = kestro::test::readPng(splash.screenshot);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixels, kestro::test::solidImage(kSplashWidth, kSplashHeight, kBlue).pixels);
+    EXPECT_EQ(picture->pixels, splashImage().pixels);
 
     // One example screenshot stays in the build output for people to look at.
     fs::create_directories(RASKETT_SCREENSHOT_FOLDER);

@@ -150,7 +150,8 @@ extern "C" BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Surface* surface = &target->bitmap->surface;
+    // A window's device context draws into the window, a memory one into its bitmap.
+    Surface* surface = nullptr;
     if (target->window != nullptr) {
         Window* window = state.window(target->window);
         if (window == nullptr) {
@@ -158,6 +159,8 @@ extern "C" BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC
             return FALSE;
         }
         surface = &window->surface;
+    } else {
+        surface = &target->bitmap->surface;
     }
     surface->copyFrom(from->bitmap->surface, x, y, width, height, sourceX, sourceY);
     return TRUE;
