@@ -184,5 +184,12 @@ int _updateKestro_SplashRun(const char* imagePath, const char* zipFilePath) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    /* The tool runs on by itself; raskett only lets go of its handles. */
+    if (gPi.hThread != NULL) {
+        CloseHandle(gPi.hThread);
+    }
+    if (gPi.hProcess != NULL) {
+        CloseHandle(gPi.hProcess);
+    }
     return 0;
 }
