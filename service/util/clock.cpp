@@ -3,6 +3,7 @@
 
 #include <sys/time.h>
 
+#include "util/machine_time.h"
 #include "util/zd_util.h"
 
 namespace {
@@ -45,10 +46,11 @@ extern "C" int64_t zd_Util_GetWaitDeadline(int64_t delayUs) {
 // wall clock, which can jump and which wraps the library's stamps in 2038.
 extern "C" int32_t zd_Util_ThreadCondTimedWait(pthread_cond_t* cond, pthread_mutex_t* mutex,
                                                int64_t deadline) {
-    const int64_t remaining = deadline - zd_Util_GetRelativeTimeUs();
-    if (remaining <= 0) {
+    const int64_t remainingOnMachine = deadline - zd_Util_GetRelativeTimeUs();
+    if (remainingOnMachine <= 0) {
         return ETIMEDOUT;
     }
+    const int64_t remaining = zd_Util_HostFromMachineUs(remainingOnMachine);
     const struct timespec relative = {
         static_cast<time_t>(remaining / kMicrosecondsPerSecond),
         static_cast<long>(remaining % kMicrosecondsPerSecond * 1000),

@@ -1,5 +1,6 @@
 #include <mach/mach_time.h>
 
+#include "util/machine_time.h"
 #include "util/zd_util.h"
 
 // Nanoseconds per absolute-time tick, and the absolute time at initialisation.
@@ -18,6 +19,6 @@ extern "C" int64_t zd_Util_GetRelativeTimeUs(void) {
     const uint64_t nanoseconds =
         static_cast<uint64_t>(static_cast<double>(mach_absolute_time() - _gp_RealtiveTimeStartMac) *
                               _gp_RealtiveTimeBaseMac);
-    return static_cast<int64_t>(nanoseconds / 1000000000) * 1000000 +
-           static_cast<int64_t>(nanoseconds % 1000000000 / 1000);
+    return zd_Util_MachineFromHostUs(static_cast<int64_t>(nanoseconds / 1000000000) * 1000000 +
+                                     static_cast<int64_t>(nanoseconds % 1000000000 / 1000));
 }

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 #include <windows.h>
 
+#include "util/machine_time.h"
 #include "util/zd_util.h"
 
 extern "C" int32_t zd_Util_InitTimeClockResolution(void) {
@@ -17,5 +18,6 @@ extern "C" int32_t zd_Util_InitTimeClockResolution(void) {
 extern "C" int64_t zd_Util_GetRelativeTimeUs(void) {
     struct timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    return zd_Util_MachineFromHostUs(static_cast<int64_t>(now.tv_sec) * 1000000 +
+                                     now.tv_nsec / 1000);
 }

@@ -61,6 +61,9 @@ ZD_API int64_t zd_Util_GetWaitDeadline(int64_t delayUs);
 // failure.
 ZD_API int32_t zd_Util_ThreadCondTimedWait(pthread_cond_t* cond, pthread_mutex_t* mutex,
                                            int64_t deadline);
+// Sleeps `microseconds` of the machine's time (nothing for 0 or less). Every fixed pause of the
+// library (search intervals, settling times) sleeps here, not through the system call directly.
+ZD_API void zd_Util_SleepUs(int64_t microseconds);
 
 // --- Process-private locks.
 
