@@ -1,7 +1,9 @@
 #include <ctime>
 
-#include <mmsystem.h>
+// windows.h first: mmsystem.h needs its types.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 #include "util/machine_time.h"
 #include "util/zd_util.h"
