@@ -1,9 +1,8 @@
 // Creation and checking of the queue file's header, shared by both platforms.
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "mq/mq_internal.h"
+#include "util/zd_util.h"
 
 namespace {
 
@@ -11,6 +10,7 @@ using Header = tZd_mq_Layout::Header;
 using Slot = tZd_mq_Layout::Slot;
 
 constexpr int64_t kCountLimit = INT32_MAX;
+constexpr int64_t kOpenRetryUs = 1000000;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ int zd_mq_AwaitInitialised(const char* path, int (*isInitialising)(const char* p
         if (state != 1) {
             return state;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        zd_Util_SleepUs(kOpenRetryUs);
     }
     return 1;
 }

@@ -62,6 +62,23 @@ TEST_F(QueueFile, AnOpenerWaitsWhileTheFileIsBeingInitialised) {
     queue_ = queue;
 }
 
+// On a machine whose time runs a thousand times faster, the 100 s of waiting pass quickly.
+TEST(QueueFileInitialisation, AFileThatStaysMarkedFailsWithEtimedoutAfterOneHundredSeconds) {
+    kestro::test::ServiceMachine machine(0.001);
+    ASSERT_EQ(zd_Util_CreateQueueDir(), 0);
+    char path[ZD_UTIL_QUEUE_PATH_MIN_SIZE] = {};
+    ASSERT_EQ(zd_Util_GetQueuePath(ZD_MQ_TYPE_KESTRO_WIFI, sizeof path, path), 0);
+    const zd_mqd_t created = zd_mq_open(path, O_RDWR | O_CREAT | O_EXCL, 0600, nullptr);
+    ASSERT_NE(created, ZD_MQD_INVALID);
+    ASSERT_EQ(zd_mq_close(created), 0);
+    setInitialisationMark(machine.hostPath(path), true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zd_mq_open(path, O_RDWR, 0, nullptr), ZD_MQD_INVALID);
+    EXPECT_EQ(errno, ETIMEDOUT);
+    // 100 machine seconds are 100 ms here; anything near 100 host seconds means no waiting seam.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50s);
+}
+
 TEST_F(QueueFile, AFileWhoseHeaderDisagreesWithItsSizeIsRefused) {
     ASSERT_NE(create(4, 16), ZD_MQD_INVALID);
     ASSERT_EQ(zd_mq_close(queue_), 0);

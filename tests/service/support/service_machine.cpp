@@ -7,7 +7,8 @@ namespace kestro::test {
 
 namespace fs = std::filesystem;
 
-ServiceMachine::ServiceMachine() : temporaryFolder_(machine_.builder().save().tempFolder()) {}
+ServiceMachine::ServiceMachine(double timeFactor)
+    : temporaryFolder_(machine_.builder().timeFactor(timeFactor).save().tempFolder()) {}
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -11,7 +11,8 @@ namespace kestro::test {
 
 class ServiceMachine {
   public:
-    ServiceMachine();
+    // `timeFactor` below 1 lets machine time run faster than the host's (see MachineBuilder).
+    explicit ServiceMachine(double timeFactor = 1.0);
 
     // The machine's temporary folder on this host.
     const std::filesystem::path& temporaryFolder() const { return temporaryFolder_; }
