@@ -11,7 +11,7 @@
 namespace kestro::dongle {
 
 Dongle::Dongle(const machine::Machine& machine, const machine::PlugResult& device,
-               DongleHandlers handlers) {
+               DongleHandlers handlers, bool startPlugged) {
     for (const std::string& id : device.hidIds) {
         const machine::Node* node = machine.find(id);
         if (node == nullptr) {
@@ -26,7 +26,9 @@ Dongle::Dongle(const machine::Machine& machine, const machine::PlugResult& devic
     if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe");
     }
-    plug();
+    if (startPlugged) {
+        plug();
+    }
 }
 
 Dongle::~Dongle() {

@@ -1,6 +1,7 @@
 #include "kestro/machine/machine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -151,6 +152,31 @@ Volume volumeFromJson(const json& in) {
     return volume;
 }
 
+// Receiver ports are kept as {"192.168.43.1": {"8080": 18080}}.
+json receiverPortsToJson(const std::vector<ReceiverPort>& mappings) {
+    json out = json::object();
+    for (const ReceiverPort& mapping : mappings) {
+        out[mapping.address][std::to_string(mapping.port)] = mapping.loopbackPort;
+    }
+    return out;
+}
+
+std::vector<ReceiverPort> receiverPortsFromJson(const json& in) {
+    std::vector<ReceiverPort> mappings;
+    for (const auto& [address, ports] : in.items()) {
+        for (const auto& [port, loopbackPort] : ports.items()) {
+            uint16_t number = 0;
+            const auto [end, error] =
+                std::from_chars(port.data(), port.data() + port.size(), number);
+            if (error != std::errc() || end != port.data() + port.size()) {
+                throw std::runtime_error("bad receiver port in machine description: " + port);
+            }
+            mappings.push_back({address, number, loopbackPort.get<uint16_t>()});
+        }
+    }
+    return mappings;
+}
+
 bool isInside(const fs::path& path, const fs::path& folder) {
     auto [folderEnd, pathIt] =
         std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
@@ -170,12 +196,16 @@ struct MachineFile {
         for (const Volume& volume : machine.volumes_) {
             volumes.push_back(volumeToJson(volume));
         }
-        return {{"format", kFormatVersion},
-                {"timeFactor", machine.timeFactor_},
-                {"uiLanguage", machine.uiLanguage_},
-                {"nextNumber", machine.nextNumber_},
-                {"nodes", nodes},
-                {"volumes", volumes}};
+        json out = {{"format", kFormatVersion},
+                    {"timeFactor", machine.timeFactor_},
+                    {"uiLanguage", machine.uiLanguage_},
+                    {"nextNumber", machine.nextNumber_},
+                    {"nodes", nodes},
+                    {"volumes", volumes}};
+        if (!machine.receiverPorts_.empty()) {
+            out["receivers"] = receiverPortsToJson(machine.receiverPorts_);
+        }
+        return out;
     }
 
     static void fromJson(Machine& machine, const json& in) {
@@ -193,6 +223,9 @@ struct MachineFile {
         }
         for (const json& volume : in.value("volumes", json::array())) {
             machine.volumes_.push_back(volumeFromJson(volume));
+        }
+        if (auto it = in.find("receivers"); it != in.end()) {
+            machine.receiverPorts_ = receiverPortsFromJson(*it);
         }
     }
 };
@@ -362,6 +395,22 @@ Node& Machine::addNode(Node node) {
 void Machine::addVolume(Volume volume) {
     fs::create_directories(volumeFolder(volume));
     volumes_.push_back(std::move(volume));
+}
+
+void Machine::mapReceiverPort(const ReceiverPort& mapping) {
+    std::erase_if(receiverPorts_, [&](const ReceiverPort& existing) {
+        return existing.address == mapping.address && existing.port == mapping.port;
+    });
+    receiverPorts_.push_back(mapping);
+}
+
+std::optional<uint16_t> Machine::loopbackPortOf(const std::string& address, uint16_t port) const {
+    for (const ReceiverPort& mapping : receiverPorts_) {
+        if (mapping.address == address && mapping.port == port) {
+            return mapping.loopbackPort;
+        }
+    }
+    return std::nullopt;
 }
 
 bool Machine::removePlugged(const std::string& plugId) {

@@ -1,53 +1,17 @@
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
+#include "host_side.h"
 #include "kestro/dongle/dongle.h"
 #include "kestro_test/temporary_machine.h"
 
 namespace km = kestro::machine;
+using kestro::test::HostConnection;
 
 namespace {
-
-// A host side of one HID interface: what the platform stand-ins do when a device is opened.
-class HostConnection {
-  public:
-    explicit HostConnection(const std::filesystem::path& socket) {
-        descriptor_ = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-        connected_ =
-            ::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~HostConnection() { ::close(descriptor_); }
-
-    bool connected() const { return connected_; }
-    void write(std::vector<uint8_t> report) {
-        ASSERT_EQ(::send(descriptor_, report.data(), report.size(), 0),
-                  static_cast<ssize_t>(report.size()));
-    }
-    // One report, or an empty vector when the device went away; fails the test on time-out.
-    std::vector<uint8_t> read() {
-        pollfd descriptor{descriptor_, POLLIN, 0};
-        EXPECT_EQ(::poll(&descriptor, 1, 5000), 1) << "no report within 5 s";
-        std::vector<uint8_t> report(4096);
-        ssize_t length = ::recv(descriptor_, report.data(), report.size(), 0);
-        report.resize(length > 0 ? static_cast<size_t>(length) : 0);
-        return report;
-    }
-
-  private:
-    int descriptor_ = -1;
-    bool connected_ = false;
-};
 
 // Collects output reports handed to the dongle, with a bounded wait for the next one.
 class ReportLog {
@@ -99,9 +63,9 @@ TEST_F(DongleTransportTest, OutputReportsReachTheInterfaceTheyWereWrittenTo) {
     std::vector<uint8_t> led(16, 0);
     led[0] = 0x8E;
     led[1] = 0xE8;
-    keypad.write(led);
+    ASSERT_TRUE(keypad.write(led));
     std::vector<uint8_t> frame(2048, 0x5A);
-    wifi.write(frame);
+    ASSERT_TRUE(wifi.write(frame));
 
     EXPECT_EQ(keypadReports_.waitFor(0), led);
     EXPECT_EQ(wifiReports_.waitFor(0), frame);
@@ -114,10 +78,11 @@ TEST_F(DongleTransportTest, InputReportsArePaddedToTheReportLengthForEveryOpenHo
     ASSERT_TRUE(dongle.keypad()->waitForHosts(2, std::chrono::seconds(5)));
     ASSERT_EQ(dongle.sendKeypadReport(std::vector<uint8_t>{0xE8, 0x8E, 1, 0, 0x04}), 2);
     for (HostConnection* host : {&first, &second}) {
-        std::vector<uint8_t> report = host->read();
-        ASSERT_EQ(report.size(), 16u);
-        EXPECT_EQ(report[4], 0x04);
-        EXPECT_EQ(report[15], 0);
+        std::optional<std::vector<uint8_t>> report = host->read();
+        ASSERT_TRUE(report);
+        ASSERT_EQ(report->size(), 16u);
+        EXPECT_EQ((*report)[4], 0x04);
+        EXPECT_EQ((*report)[15], 0);
     }
 }
 
@@ -126,17 +91,18 @@ TEST_F(DongleTransportTest, UnplugEndsHostConnectionsAndPlugServesAgain) {
                                   {.wifiOutput = [&](auto r) { wifiReports_.add(r); }});
     HostConnection before(socketOf(1));
     ASSERT_TRUE(before.connected());
-    before.write(std::vector<uint8_t>(2048, 1));
+    ASSERT_TRUE(before.write(std::vector<uint8_t>(2048, 1)));
     ASSERT_FALSE(wifiReports_.waitFor(0).empty());
 
     dongle.unplug();
-    EXPECT_TRUE(before.read().empty()) << "a read on an unplugged interface must fail";
+    EXPECT_EQ(before.read(), std::vector<uint8_t>{})
+        << "a read on an unplugged interface must fail";
     EXPECT_FALSE(HostConnection(socketOf(1)).connected());
 
     dongle.plug();
     HostConnection after(socketOf(1));
     ASSERT_TRUE(after.connected());
-    after.write(std::vector<uint8_t>(2048, 2));
+    ASSERT_TRUE(after.write(std::vector<uint8_t>(2048, 2)));
     EXPECT_EQ(wifiReports_.waitFor(1), std::vector<uint8_t>(2048, 2));
 }
 

@@ -21,9 +21,9 @@ struct DongleHandlers {
 
 class Dongle {
   public:
-    // Serves the HID interfaces of `device` on `machine`; starts plugged.
+    // Serves the HID interfaces of `device` on `machine`; starts plugged unless told not to.
     Dongle(const machine::Machine& machine, const machine::PlugResult& device,
-           DongleHandlers handlers);
+           DongleHandlers handlers, bool startPlugged = true);
     ~Dongle();
     Dongle(const Dongle&) = delete;
     Dongle& operator=(const Dongle&) = delete;

@@ -76,6 +76,14 @@ struct Volume {
     std::optional<uint64_t> freeBytes;  // reported free space; none: the host's figure
 };
 
+// Where a TCP connection that a dongle opens to a port of a receiver in its network leads: a
+// port of this host's loopback interface. Connections never leave loopback.
+struct ReceiverPort {
+    std::string address;  // the receiver's IPv4 address as dotted text ("192.168.43.1")
+    uint16_t port = 0;    // the receiver's server port
+    uint16_t loopbackPort = 0;
+};
+
 class Machine {
   public:
     // A new, empty machine in `root` (the folder is created with its user folders).
@@ -102,6 +110,9 @@ class Machine {
 
     const std::vector<Node>& nodes() const { return nodes_; }
     const std::vector<Volume>& volumes() const { return volumes_; }
+    const std::vector<ReceiverPort>& receiverPorts() const { return receiverPorts_; }
+    // The loopback port behind `port` of the receiver at `address`; none when it is not mapped.
+    std::optional<uint16_t> loopbackPortOf(const std::string& address, uint16_t port) const;
 
     const Node* find(const std::string& id) const;
     const Node* parentOf(const Node& node) const;
@@ -127,6 +138,8 @@ class Machine {
     std::string newId();
     Node& addNode(Node node);
     void addVolume(Volume volume);
+    // Maps a receiver's port to a loopback port, replacing an earlier mapping of that port.
+    void mapReceiverPort(const ReceiverPort& mapping);
     // Removes the nodes of one plugged device and the volumes on its disks; false when unknown.
     bool removePlugged(const std::string& plugId);
 
@@ -140,6 +153,7 @@ class Machine {
     int nextNumber_ = 1;
     std::vector<Node> nodes_;
     std::vector<Volume> volumes_;
+    std::vector<ReceiverPort> receiverPorts_;
 
     friend struct MachineFile;
 };

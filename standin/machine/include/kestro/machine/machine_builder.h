@@ -25,6 +25,13 @@ class MachineBuilder {
         return *this;
     }
 
+    // Connections that a dongle opens to `port` of the receiver at `address` lead to
+    // `loopbackPort` on this host.
+    MachineBuilder& receiver(const std::string& address, uint16_t port, uint16_t loopbackPort) {
+        machine_.mapReceiverPort({address, port, loopbackPort});
+        return *this;
+    }
+
     MachineBuilder& add(Shape shape, const PlugOptions& options = {}) {
         plugged_.push_back(plug(machine_, shape, options));
         return *this;
