@@ -16,6 +16,7 @@ enum ZD_ERROR_CODES : int32_t {
     ZD_ERROR_COND_ATTR_INIT = (int32_t)0x80090017,
     ZD_ERROR_QUEUE_LOCK = (int32_t)0x80090018,  // the request-queue lock
     ZD_ERROR_BAD_MODE = (int32_t)0x80100001,    // unknown mode, or a null or empty path
+    ZD_ERROR_ALREADY_INITIALISED = (int32_t)0x80100002,  // a second initialisation
     ZD_ERROR_LED_CYCLE_MODE = (int32_t)0x80104001,
     ZD_ERROR_PROGRAM_PATH = (int32_t)0x80105001,  // (macOS) path of the running program
     ZD_ERROR_KEYPAD_NOT_READY = (int32_t)0x80106001,

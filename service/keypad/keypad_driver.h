@@ -1,0 +1,41 @@
+// The state that the keypad driver's threads share. Lock order: the front's LED lock, then the
+// LED cycle's mutex or the link mutex; the timers' mutexes are never held together with another.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "keypad/keypad_device_view.h"
+#include "keypad/keypad_link.h"
+#include "keypad/led_cycle.h"
+#include "keypad/press_timer.h"
+#include "tessaro/kestro_keypad.h"
+
+// Time-outs of the two timers (on the timers' threads): the connect button held 2 s gives 16
+// while connected; the chord held 2 s gives 49 while still not connected.
+void zd_Kestro_Usb_ConnectButtonExpired(void);
+void zd_Kestro_Usb_Hotkey13ButtonExpired(void);
+
+struct tZd_Kestro_Usb_DriverTag {
+    tZd_KestroButtonFunc pUsbSendPressButton = nullptr;
+    tZd_Kestro_Usb_DeviceViewTag view{};
+    KeypadLink link;
+    PressTimer connectButton{
+        zd_Kestro_Usb_ConnectButtonExpired,
+        "_Kestro_Usb_ProcessReadSendButtonState : Unable to create connect button thread. \n"};
+    PressTimer hotkey13Button{
+        zd_Kestro_Usb_Hotkey13ButtonExpired,
+        "_Kestro_Usb_ProcessReadSendButtonState : Unable to create hotkey 13 button thread. \n"};
+    LedCycle ledCycle{link};
+    std::atomic<int32_t> isConnectRVA{0};  // the host's last connection report
+};
+
+extern tZd_Kestro_Usb_DriverTag _gp_stKestroUsbDriver;
+
+// Gives `code` to the first callback.
+void zd_Kestro_Usb_Give(uint32_t code);
+
+// The monitor thread: start (ZD_ERROR_THREAD_CREATE after logging when it cannot) and stop
+// (asks it to end and joins it; it then holds no keypad).
+int32_t zd_Kestro_Usb_StartMonitor(void);
+void zd_Kestro_Usb_StopMonitor(void);
