@@ -41,6 +41,10 @@ std::optional<std::vector<uint8_t>> HostConnection::read(std::chrono::millisecon
     return report;
 }
 
+void HostConnection::shutdown() {
+    ::shutdown(descriptor_, SHUT_RDWR);
+}
+
 Bytes& Bytes::u8(uint8_t value) {
     data_.push_back(value);
     return *this;

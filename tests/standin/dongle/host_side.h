@@ -25,6 +25,8 @@ class HostConnection {
     // One input report: none on time-out; an empty report when the device went away.
     std::optional<std::vector<uint8_t>> read(
         std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Ends a read waiting on another thread (it returns an empty report).
+    void shutdown();
 
   private:
     int descriptor_ = -1;
