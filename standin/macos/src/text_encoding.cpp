@@ -29,6 +29,8 @@ constexpr std::array<char32_t, 128> kMacRomanHigh = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // 0xF8
 };
 
+}  // namespace
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::optional<std::vector<char32_t>> codePointsOf(std::string_view text) {
     std::vector<char32_t> points;
@@ -85,6 +87,8 @@ void appendUtf8(std::string& out, char32_t point) {
         out += static_cast<char>(0x80 | (point & 0x3F));
     }
 }
+
+namespace {
 
 std::optional<char> macRomanByteOf(char32_t point) {
     if (point < 0x80) {

@@ -32,6 +32,17 @@ typedef unsigned long CFOptionFlags;
 typedef unsigned long CFHashCode;
 
 typedef const void* CFTypeRef;
+
+// A range of a string or collection: `length` items from `location`.
+typedef struct {
+    CFIndex location;
+    CFIndex length;
+} CFRange;
+
+static inline CFRange CFRangeMake(CFIndex location, CFIndex length) {
+    CFRange range = {location, length};
+    return range;
+}
 typedef const struct kestro_CFAllocator* CFAllocatorRef;
 typedef const struct kestro_CFString* CFStringRef;
 

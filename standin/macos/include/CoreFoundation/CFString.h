@@ -11,6 +11,7 @@ enum {
     kCFStringEncodingMacRoman = 0,
     kCFStringEncodingASCII = 0x0600,
     kCFStringEncodingUTF8 = 0x08000100,
+    kCFStringEncodingUTF32LE = 0x1c000100,
 };
 #define kCFStringEncodingInvalidId (0xffffffffU)
 
@@ -27,6 +28,15 @@ CFIndex CFStringGetLength(CFStringRef theString);
 // has no form in the encoding or the text with its NUL needs more than `bufferSize` bytes.
 Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
+
+// Converts the characters of `range` (UTF-16 code units) into `encoding`, character by
+// character, as far as they fit into `maxBufLen` bytes of `buffer` (a NULL buffer only counts).
+// A character without a form in the encoding becomes `lossByte`, or ends the conversion when
+// `lossByte` is 0. Returns the number of UTF-16 code units converted; `usedBufLen`, when given,
+// receives the bytes written. No terminating NUL is written.
+CFIndex CFStringGetBytes(CFStringRef theString, CFRange range, CFStringEncoding encoding,
+                         UInt8 lossByte, Boolean isExternalRepresentation, UInt8* buffer,
+                         CFIndex maxBufLen, CFIndex* usedBufLen);
 
 // The encoding of the system's legacy 8-bit text (Mac Roman on a Western system).
 CFStringEncoding CFStringGetSystemEncoding(void);
