@@ -11,6 +11,16 @@ long kestro_CFLiveObjectCount(void);
 // IOKit object handles that still hold references.
 long kestro_IOLiveObjectCount(void);
 
+// HID input reports handed to input report callbacks so far in the process, and a wait until
+// `total` have been: 1 when reached, 0 after `timeoutMs` milliseconds.
+long kestro_IOHIDDeliveredInputReportCount(void);
+int kestro_IOHIDWaitForDeliveredInputReports(long total, long timeoutMs);
+
+// A device that takes no output reports: while stalled, IOHIDDeviceSetReport waits before it
+// sends. The wait reports 1 once `count` calls are held, 0 after `timeoutMs` milliseconds.
+void kestro_IOHIDSetOutputStalled(int stalled);
+int kestro_IOHIDWaitForStalledOutputReports(long count, long timeoutMs);
+
 #ifdef __cplusplus
 }
 #endif
