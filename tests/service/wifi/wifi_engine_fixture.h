@@ -1,0 +1,66 @@
+// The Wi-Fi link engine against the dongle firmware stand-in on a simulated machine: a fast
+// machine with one Wi-Fi dongle, the engine started for its volume, the response codes the
+// engine gives, and bounded waits on them.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestro/dongle/dongle_firmware.h"
+#include "kestro_test/temporary_machine.h"
+#include "tessaro/kestro_wifi.h"
+
+namespace kestro::test {
+
+// Response codes in the order the engine gave them.
+class ResponseCodes {
+  public:
+    void add(uint32_t code);
+    size_t count(uint32_t code);
+    std::vector<uint32_t> all();
+    // Waits (up to 10 s) until `done` holds; it is checked now and after every code.
+    bool waitUntil(const std::function<bool()>& done);
+    // Waits until `code` has been given `times` times in all.
+    bool waitFor(uint32_t code, size_t times = 1);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<uint32_t> codes_;
+};
+
+// The library path of the dongle's volume ("E:\" on Windows, its mount folder on macOS).
+std::string volumePath(const machine::Machine& machine);
+
+class WifiEngineTest : public ::testing::Test {
+  protected:
+    static constexpr double kTimeFactor = 0.05;
+
+    // The access point the dongle has stored and joins at plug-in (receiver 192.168.43.1).
+    static dongle::DongleSetup defaultSetup();
+
+    // Plugs the dongle, serves it and starts the engine in mode 0 for its volume; true when the
+    // engine started and the dongle reported itself connected.
+    bool start(dongle::DongleSetup setup = defaultSetup(),
+               machine::Shape shape = machine::Shape::KestroEmeaVx20);
+    void TearDown() override;
+
+    dongle::WifiFirmware& wifi() { return *dongle_->wifi(); }
+    dongle::DongleFirmware& dongle() { return *dongle_; }
+    // Waits until the engine's connection state is `state`.
+    bool waitForConnectionState(int32_t state);
+
+    TemporaryMachine machine_;
+    std::unique_ptr<dongle::DongleFirmware> dongle_;
+    ResponseCodes codes_;
+};
+
+}  // namespace kestro::test
