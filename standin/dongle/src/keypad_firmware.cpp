@@ -66,13 +66,14 @@ KeypadFirmware::KeypadFirmware(Wiring wiring) : wiring_(std::move(wiring)) {}
 
 void KeypadFirmware::handleOutput(std::span<const uint8_t> report) {
     std::lock_guard lock(mutex_);
+    ++reportsSeen_;
+    changed_.notify_all();
     if (stalled_) {
         return;
     }
     const std::optional<LedCommand> command = readLedCommand(report);
     if (!command) {
         ++rejected_;
-        changed_.notify_all();
         return;
     }
     for (size_t index = 0; index < kLedCount; ++index) {
@@ -81,7 +82,6 @@ void KeypadFirmware::handleOutput(std::span<const uint8_t> report) {
         }
     }
     ++ledCommands_;
-    changed_.notify_all();
 }
 
 void KeypadFirmware::powerOff() {
@@ -107,9 +107,14 @@ size_t KeypadFirmware::rejectedReports() const {
     return rejected_;
 }
 
-bool KeypadFirmware::waitForLedCommands(size_t count, std::chrono::milliseconds timeout) const {
+size_t KeypadFirmware::reportsSeen() const {
+    std::lock_guard lock(mutex_);
+    return reportsSeen_;
+}
+
+bool KeypadFirmware::waitForReports(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return ledCommands_ >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return reportsSeen_ >= count; });
 }
 
 void KeypadFirmware::play(std::vector<ButtonEvent> timeline) {

@@ -7,7 +7,9 @@ void FirmwareFixture::start(machine::Shape shape, dongle::DongleSetup setup) {
     description_ = std::make_unique<machine::Machine>(machine_.builder().save());
     device_ = machine_.builder().plugged().back();
     firmware_ = std::make_unique<dongle::DongleFirmware>(*description_, device_, std::move(setup));
-    reconnectWifi();
+    if (firmware_->wifi() != nullptr) {
+        reconnectWifi();
+    }
 }
 
 std::filesystem::path FirmwareFixture::socketOf(size_t hid) const {

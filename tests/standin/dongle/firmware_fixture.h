@@ -17,7 +17,8 @@ class FirmwareFixture : public ::testing::Test {
   protected:
     static constexpr double kTimeFactor = 0.05;
 
-    // Plugs a device of `shape` in, serves it and connects the host to its Wi-Fi interface.
+    // Plugs a device of `shape` in, serves it and connects the host to its Wi-Fi interface (when
+    // it has one).
     void start(machine::Shape shape, dongle::DongleSetup setup = {});
     void start(dongle::DongleSetup setup = {}) {
         start(machine::Shape::KestroEmeaVx20, std::move(setup));

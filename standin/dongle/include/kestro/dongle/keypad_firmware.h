@@ -51,10 +51,12 @@ class KeypadFirmware {
     void powerOff();
 
     LedState led(size_t index) const;
-    // LED commands carried out so far, and reports that were no LED command.
+    // Output reports taken so far: all of them (also those a stalled keypad ignored), the LED
+    // commands carried out, and the reports that were no LED command.
+    size_t reportsSeen() const;
     size_t ledCommands() const;
     size_t rejectedReports() const;
-    bool waitForLedCommands(size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForReports(size_t count, std::chrono::milliseconds timeout) const;
 
     // Plays the events at their times from now on.
     void play(std::vector<ButtonEvent> timeline);
@@ -73,6 +75,7 @@ class KeypadFirmware {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::array<LedState, kLedCount> leds_{};
+    size_t reportsSeen_ = 0;
     size_t ledCommands_ = 0;
     size_t rejected_ = 0;
     uint8_t buttons_ = 0;
