@@ -115,12 +115,15 @@ void destroyPort(tZd_KestroWifi_TcpPortInfoTag* port) {
     free(port);
 }
 
+// A request without port (a close for a connection no record wants) holds nothing.
 void holdPort(tZd_KestroWifi_TcpPortInfoTag* port) {
-    controlOf(port)->references.fetch_add(1);
+    if (port != nullptr) {
+        controlOf(port)->references.fetch_add(1);
+    }
 }
 
 void releasePort(tZd_KestroWifi_TcpPortInfoTag* port) {
-    if (controlOf(port)->references.fetch_sub(1) == 1) {
+    if (port != nullptr && controlOf(port)->references.fetch_sub(1) == 1) {
         destroyPort(port);
     }
 }
@@ -303,6 +306,18 @@ void sendOpen(TcpRequest* request) {
 
 void sendClose(TcpRequest* request) {
     tZd_KestroWifi_TcpPortInfoTag* port = request->port;
+    if (port == nullptr) {
+        if (zd_WifiFrame_EncodeTcpClose(_Kestro_Wifi_WriteBuffer(), request->clientPort,
+                                        request->serverPort) == ZD_WIFI_FRAME_OK) {
+            _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+        }
+        return;
+    }
+    if (request->clientPort == 0) {
+        // Closed while still opening: the dongle has not named the connection yet; its open
+        // answer is closed when it comes (handleOpenReply).
+        return;
+    }
     lockPort(port);
     const bool removed = controlOf(port)->removed;
     const int32_t state = port->connectState;
@@ -415,8 +430,19 @@ void handleOpenReply(const tZd_WifiFrame_Reply* reply) {
     pthread_mutex_lock(&table.mutex);
     tZd_KestroWifi_TcpPortInfoTag* port = findPort([&](tZd_KestroWifi_TcpPortInfoTag* p) {
         return p->serverPort == answer.serverPort && p->clientPort == 0 &&
-               p->connectState == ZD_KESTRO_WIFI_TCP_OPENING;
+               (p->connectState == ZD_KESTRO_WIFI_TCP_OPENING ||
+                p->connectState == ZD_KESTRO_WIFI_TCP_CLOSING);
     });
+    // A connection that no record wants any more (closed while opening, or freed) is closed
+    // again, so that the dongle does not keep it open for ever.
+    const bool unwanted = answer.kind == ZD_WIFI_TCP_REPLY_SUCCESS &&
+                          (port == nullptr || port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING);
+    if (port != nullptr && port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING) {
+        lockPort(port);
+        resetPort(port, false);
+        unlockPort(port);
+        port = nullptr;
+    }
     if (port != nullptr) {
         lockPort(port);
         if (answer.kind == ZD_WIFI_TCP_REPLY_SUCCESS) {
@@ -439,6 +465,13 @@ void handleOpenReply(const tZd_WifiFrame_Reply* reply) {
         unlockPort(port);
     }
     pthread_mutex_unlock(&table.mutex);
+    if (unwanted) {
+        if (TcpRequest* close = newRequest(nullptr, 0)) {
+            close->clientPort = answer.clientPort;
+            close->serverPort = answer.serverPort;
+            queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, close, ZD_WIFI_PRIORITY_CONTROL);
+        }
+    }
 }
 
 // Close reply or remote close: the port with both numbers goes back to closed.

@@ -84,7 +84,7 @@ bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
     zd_Util_CreateQueueDir();
     zd_Log_Init();
     zd_Kestro_Wifi_PreInit(ZD_KESTRO_MODE_NORMAL);
-    const std::string volume = volumePath(description);
+    const std::string volume = libraryPathOnVolume(description, "");
     if (zd_Kestro_Wifi_Init(volume.c_str(), onWifiResponse) != 0) {
         return false;
     }
@@ -99,6 +99,10 @@ void WifiEngineTest::TearDown() {
 
 bool WifiEngineTest::waitForConnectionState(int32_t state) {
     return codes_.waitUntil([&] { return zd_Kestro_Wifi_ResponseWifiConnectionState() == state; });
+}
+
+std::filesystem::path hostPathOnVolume(const machine::Machine& machine, const std::string& name) {
+    return machine.volumeFolder(machine.volumes().front()) / name;
 }
 
 }  // namespace kestro::test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,8 +38,11 @@ class ResponseCodes {
     std::vector<uint32_t> codes_;
 };
 
-// The library path of the dongle's volume ("E:\" on Windows, its mount folder on macOS).
-std::string volumePath(const machine::Machine& machine);
+// The library path of `name` on the dongle's volume ("E:\name" on Windows, under its mount
+// folder on macOS); an empty name gives the volume itself.
+std::string libraryPathOnVolume(const machine::Machine& machine, const std::string& name);
+// The host path of `name` on the dongle's volume.
+std::filesystem::path hostPathOnVolume(const machine::Machine& machine, const std::string& name);
 
 class WifiEngineTest : public ::testing::Test {
   protected:
@@ -55,6 +59,7 @@ class WifiEngineTest : public ::testing::Test {
 
     dongle::WifiFirmware& wifi() { return *dongle_->wifi(); }
     dongle::DongleFirmware& dongle() { return *dongle_; }
+    const machine::Machine& description() { return machine_.builder().save(); }
     // Waits until the engine's connection state is `state`.
     bool waitForConnectionState(int32_t state);
 

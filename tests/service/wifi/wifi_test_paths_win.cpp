@@ -1,10 +1,10 @@
-// Windows flavour: the library names the dongle's volume by its drive letter.
+// Windows flavour: the library names files on the dongle's volume by its drive letter.
 #include "wifi_engine_fixture.h"
 
 namespace kestro::test {
 
-std::string volumePath(const machine::Machine&) {
-    return "E:\\";
+std::string libraryPathOnVolume(const machine::Machine&, const std::string& name) {
+    return "E:\\" + name;
 }
 
 }  // namespace kestro::test

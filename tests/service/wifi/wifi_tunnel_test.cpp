@@ -1,0 +1,169 @@
+// The TCP tunnel through the engine and the dongle firmware stand-in to a loopback HTTP server.
+#include <random>
+#include <string>
+
+#include "loopback_http_server.h"
+#include "wifi_engine_fixture.h"
+
+namespace kestro::test {
+namespace {
+
+namespace kd = kestro::dongle;
+
+constexpr uint32_t kReceiverPort = 8080;
+const std::string kRequest = "GET /zra/package.zip HTTP/1.0\r\nHost: 192.168.43.1:8080\r\n\r\n";
+
+std::string randomBody(size_t size) {
+    std::mt19937 random(7);
+    std::string body(size, '\0');
+    for (char& c : body) {
+        c = static_cast<char>(random());
+    }
+    return body;
+}
+
+class WifiTunnelTest : public WifiEngineTest {
+  protected:
+    bool startWithServer(LoopbackHttpServer& server) {
+        kd::DongleSetup setup = defaultSetup();
+        setup.receivers = {{"192.168.43.1", kReceiverPort, server.port()}};
+        return start(setup);
+    }
+
+    // Opens (or re-opens) `port`, sends the request and reads until the server has closed.
+    std::string fetch(tZd_KestroWifi_TcpPortInfoTag** port) {
+        if (zd_Kestro_Wifi_TcpOpenConnection(port, kReceiverPort, 1, 3000) != 0 ||
+            zd_Kestro_Wifi_TcpWaitForConnected(*port, 5000) != 1) {
+            return "not connected";
+        }
+        size_t sent = 0;
+        while (sent < kRequest.size()) {
+            const int32_t accepted = zd_Kestro_Wifi_TcpWriteData(
+                *port, reinterpret_cast<const uint8_t*>(kRequest.data()) + sent,
+                static_cast<uint32_t>(kRequest.size() - sent), 1000);
+            if (accepted < 0) {
+                return "write failed";
+            }
+            sent += static_cast<size_t>(accepted);
+        }
+        std::string received;
+        std::vector<uint8_t> buffer(5000);
+        for (int idle = 0; idle < 50;) {
+            if (zd_Kestro_Wifi_TcpWaitForReadReady(*port, 200) == 0) {
+                ++idle;
+            }
+            const int32_t got = zd_Kestro_Wifi_TcpReadData(*port, buffer.data(),
+                                                           static_cast<uint32_t>(buffer.size()));
+            if (got < 0) {
+                return received;  // closed by the server and everything read
+            }
+            received.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+        }
+        return received + " (no close)";
+    }
+};
+
+TEST_F(WifiTunnelTest, FileComesThroughTheDongleByteForByte) {
+    LoopbackHttpServer server(randomBody(300000));
+    ASSERT_TRUE(startWithServer(server));
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    const std::string received = fetch(&port);
+    EXPECT_EQ(received.size(), server.response().size());
+    EXPECT_TRUE(received == server.response());
+    // Everything the server sent before it closed was still readable after the remote close.
+    EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
+    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 0), 1);
+    EXPECT_EQ(zd_Kestro_Wifi_FreeTcpPortInfo(&port), 0);
+    EXPECT_EQ(port, nullptr);
+}
+
+TEST_F(WifiTunnelTest, LinkThatDropsAndReturnsClosesPortsAndTheyOpenAgain) {
+    LoopbackHttpServer server(randomBody(20000));
+    ASSERT_TRUE(startWithServer(server));
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    const size_t codesBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
+
+    dongle().unplug();
+    ASSERT_TRUE(codes_.waitUntil([] {
+        tZd_KestroWifi_FoundInterfaceTag found{};
+        zd_Kestro_Wifi_GetFoundInterface(&found);
+        return found.foundState == 0;
+    }));
+    EXPECT_EQ(zd_Kestro_Wifi_ResponseWifiConnectionState(), ZD_KESTRO_WIFI_CONNECTION_UNKNOWN);
+    // The loss is told once.
+    EXPECT_EQ(codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE), codesBefore + 1);
+    // Requests while the link is down fail on the writer with their code.
+    ASSERT_EQ(zd_Kestro_Wifi_SetWifiConnection(), 0);
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_SET_WIFI_CONNECTION));
+    EXPECT_EQ(zd_Kestro_Wifi_ResponseSetWifiConnection(), ZD_KESTRO_WIFI_RESULT_FAILED);
+
+    dongle().plug();
+    ASSERT_TRUE(waitForConnectionState(ZD_KESTRO_WIFI_CONNECTED));
+    EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
+    EXPECT_EQ(zd_Kestro_Wifi_TcpReadDataBytesAvailable(port), -1);
+    EXPECT_TRUE(fetch(&port) == server.response());
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+}
+
+TEST_F(WifiTunnelTest, PortReopenedWhileClosingConnectsAfresh) {
+    LoopbackHttpServer server(randomBody(5000));
+    ASSERT_TRUE(startWithServer(server));
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
+    EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSING);
+    // Re-opened before the close was answered: the late close answer must not close it.
+    EXPECT_TRUE(fetch(&port) == server.response());
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+}
+
+TEST_F(WifiTunnelTest, RecordFreedWhileItsRequestsWaitIsReleasedSafely) {
+    LoopbackHttpServer server(randomBody(5000));
+    ASSERT_TRUE(startWithServer(server));
+    for (int i = 0; i < 20; ++i) {
+        tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+        ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
+        ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
+        ASSERT_EQ(zd_Kestro_Wifi_FreeTcpPortInfo(&port), 0);
+    }
+    // The engine still works (the sanitizer build checks that no freed record was touched).
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    EXPECT_TRUE(fetch(&port) == server.response());
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+}
+
+TEST_F(WifiTunnelTest, RefusedOpenClosesThePortAndSlotsAreReused) {
+    ASSERT_TRUE(start());
+    std::vector<tZd_KestroWifi_TcpPortInfoTag*> ports(21, nullptr);
+    for (size_t i = 0; i < ports.size(); ++i) {
+        // No receiver behind these ports: the dongle refuses every open.
+        ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&ports[i], 9000 + i, 1, 100), 0);
+        EXPECT_EQ(ports[i]->index, i);
+    }
+    for (auto* port : ports) {
+        EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 3000), 0);
+        EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
+        EXPECT_EQ(zd_Kestro_Wifi_TcpWriteData(port, reinterpret_cast<const uint8_t*>("x"), 1, 0),
+                  -1);
+    }
+    ASSERT_EQ(zd_Kestro_Wifi_FreeTcpPortInfo(&ports[5]), 0);
+    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&ports[5], 9100, 1, 100), 0);
+    EXPECT_EQ(ports[5]->index, 5u);
+    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(ports[5], 3000), 0);
+    for (auto*& port : ports) {
+        zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+    }
+}
+
+TEST_F(WifiTunnelTest, CloseAllIsAnswered) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(zd_Kestro_Wifi_TcpCloseAllConnection(), 0);
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL));
+    EXPECT_EQ(zd_Kestro_Wifi_ResponseTcpCloseAllConnection(), ZD_KESTRO_WIFI_RESULT_DONE);
+}
+
+}  // namespace
+}  // namespace kestro::test
