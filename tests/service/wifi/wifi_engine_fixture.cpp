@@ -81,6 +81,7 @@ bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
         std::lock_guard lock(recorderMutex);
         recorder = &codes_;
     }
+    prepareHidHost();
     zd_Util_CreateQueueDir();
     zd_Log_Init();
     zd_Kestro_Wifi_PreInit(ZD_KESTRO_MODE_NORMAL);

@@ -41,6 +41,9 @@ class ResponseCodes {
 // The library path of `name` on the dongle's volume ("E:\name" on Windows, under its mount
 // folder on macOS); an empty name gives the volume itself.
 std::string libraryPathOnVolume(const machine::Machine& machine, const std::string& name);
+// Makes the HID layer ready to see device removals as it does in a program (macOS: the HID
+// manager's run loop runs on a thread of its own).
+void prepareHidHost();
 // The host path of `name` on the dongle's volume.
 std::filesystem::path hostPathOnVolume(const machine::Machine& machine, const std::string& name);
 
