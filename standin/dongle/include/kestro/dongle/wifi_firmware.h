@@ -104,8 +104,8 @@ class WifiFirmware {
         // The loopback port behind a receiver's port; none when the host is unreachable.
         std::function<std::optional<uint16_t>(const std::string& address, uint16_t port)>
             loopbackPortOf;
-        // Pull the dongle out; restart it (out, restart time, in). Never called on the I/O thread
-        // or with the module's lock held.
+        // Pull the dongle out; restart it (out, restart time, in). Both return at once (the
+        // dongle's timer thread does the work) and are called without the module's lock held.
         std::function<void()> unplug;
         std::function<void()> restart;
     };
