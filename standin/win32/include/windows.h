@@ -21,6 +21,7 @@
 #include "kestro_win32/module_paths.h"
 #include "kestro_win32/performance_counter.h"
 #include "kestro_win32/processes.h"
+#include "kestro_win32/process_access.h"
 #include "kestro_win32/version_resources.h"
 #include "kestro_win32/windowing.h"
 #include "kestro_win32/synchronization.h"

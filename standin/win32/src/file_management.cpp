@@ -17,6 +17,7 @@
 #include "kestro_win32/current_directory.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/files.h"
+#include "file_attribute_store.h"
 #include "kestro_win32/path_mapping.h"
 
 namespace kestro::win32 {
@@ -116,16 +117,38 @@ extern "C" DWORD GetFileAttributesA(LPCSTR lpFileName) {
             status = target;
         }
     }
+    const std::optional<DWORD> stored = storedFileAttributes(*hostPath);
     if (S_ISDIR(status.st_mode)) {
-        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        attributes |= FILE_ATTRIBUTE_DIRECTORY | stored.value_or(0);
     } else {
-        attributes |= FILE_ATTRIBUTE_ARCHIVE;
+        attributes |= stored.value_or(FILE_ATTRIBUTE_ARCHIVE);
         if (onWriteProtectedVolume(*hostPath)) {
             attributes |= FILE_ATTRIBUTE_READONLY;
+        }
+        if (attributes == 0) {
+            attributes = FILE_ATTRIBUTE_NORMAL;
         }
     }
     SetLastError(ERROR_SUCCESS);
     return attributes;
+}
+
+extern "C" BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
+    const auto hostPath = hostPathOf(lpFileName);
+    if (!hostPath) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    struct stat status {};
+    if (::lstat(hostPath->c_str(), &status) != 0) {
+        return failed(errorOfMissing(*hostPath));
+    }
+    constexpr DWORD kUnsettable =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL;
+    if (!storeFileAttributes(*hostPath, dwFileAttributes & ~kUnsettable)) {
+        return failed(ERROR_ACCESS_DENIED);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
 }
 
 extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {

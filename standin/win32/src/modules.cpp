@@ -12,7 +12,7 @@
 #include <dlfcn.h>
 
 #include "kestro_win32/errors.h"
-#include "kestro_win32/path_mapping.h"
+#include "library_search.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ extern "C" HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     if (const BuiltInModule* module = builtInModule(lpLibFileName)) {
         return const_cast<BuiltInModule*>(module);
     }
-    const auto hostPath = kestro::win32::toHostPath(lpLibFileName);
+    const auto hostPath = kestro::win32::findLibrary(lpLibFileName);
     void* library = hostPath ? ::dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (library == nullptr) {
         SetLastError(ERROR_MOD_NOT_FOUND);

@@ -7,20 +7,19 @@
 #include <system_error>
 #include <vector>
 
-#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "command_line.h"
 #include "host_path_resolution.h"
 #include "kestro/machine/current_machine.h"
+#include "kestro/machine/host_launch.h"
 #include "kestro/machine/process_table.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/path_mapping.h"
 #include "process_objects.h"
 #include "utf16.h"
-
-extern char** environ;
 
 namespace kestro::win32 {
 
@@ -71,31 +70,10 @@ std::optional<std::vector<std::string>> hostLauncher(const fs::path& executable)
 // Starts the host program in a process group of its own (so that terminating it also ends what
 // it started); the host pid, or none with the thread error set.
 std::optional<int> spawnHost(std::vector<std::string> argv, const std::optional<fs::path>& folder) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    if (folder) {
-        posix_spawn_file_actions_addchdir_np(&actions, folder->c_str());
-    }
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    pid_t pid = 0;
-    const int error =
-        ::posix_spawnp(&pid, pointers[0], &actions, &attributes, pointers.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
+    int error = 0;
+    const auto pid = machine::spawnInOwnProcessGroup(std::move(argv), folder, error);
+    if (!pid) {
         SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
-        return std::nullopt;
     }
     return pid;
 }

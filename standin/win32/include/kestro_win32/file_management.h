@@ -16,6 +16,12 @@ KESTRO_WIN32_API BOOL CreateDirectoryA(LPCSTR lpPathName,
 // a link, which is not followed; INVALID_FILE_ATTRIBUTES when the name does not exist.
 KESTRO_WIN32_API DWORD GetFileAttributesA(LPCSTR lpFileName);
 
+// Replaces the settable attributes of a file or folder (FILE_ATTRIBUTE_NORMAL alone clears
+// them; the folder and link bits are not settable); GetFileAttributesA reports them from then
+// on, FILE_ATTRIBUTE_NORMAL for a file left with none. Fails with ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND when the name does not exist.
+KESTRO_WIN32_API BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
+
 // Deletes a file. Fails with ERROR_ACCESS_DENIED for a folder and for a file that a mapping
 // object of any process still maps, ERROR_FILE_NOT_FOUND when the name does not exist.
 KESTRO_WIN32_API BOOL DeleteFileA(LPCSTR lpFileName);

@@ -1,6 +1,7 @@
 // Loading libraries at run time. The system's own libraries that the suite loads (hid.dll from
 // the system folder) are built into the stand-in; any other path is a host library of the
-// simulated machine.
+// simulated machine. A bare file name is searched for in the running program's folder, then in
+// the current folder.
 #pragma once
 
 #include "kestro_win32/base_types.h"

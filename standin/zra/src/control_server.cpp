@@ -1,0 +1,106 @@
+#include "control_server.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace kestro::zra {
+
+namespace {
+
+constexpr size_t kRequestLength = 8;
+constexpr int kBacklog = 8;
+// A client that connects and sends nothing is dropped after this long.
+constexpr int kRequestTimeoutMs = 2000;
+
+enum class Request { GetType, Close, Unknown };
+
+Request classify(const std::array<uint8_t, kRequestLength>& request) {
+    // Magic 0x8855, payload length 0.
+    if (request[0] != 0x88 || request[1] != 0x55 || request[2] != 0 || request[3] != 0 ||
+        request[4] != 0 || request[5] != 0) {
+        return Request::Unknown;
+    }
+    if (request[6] == 0x02 && request[7] == 0x01) {
+        return Request::GetType;
+    }
+    if (request[6] == 0x01 && request[7] == 0x01) {
+        return Request::Close;
+    }
+    return Request::Unknown;
+}
+
+// Reads the whole request, however the client splits it; false on time-out or end of stream.
+bool readRequest(int connection, std::array<uint8_t, kRequestLength>& request) {
+    size_t have = 0;
+    while (have < request.size()) {
+        pollfd ready{connection, POLLIN, 0};
+        if (::poll(&ready, 1, kRequestTimeoutMs) <= 0) {
+            return false;
+        }
+        const ssize_t got = ::recv(connection, request.data() + have, request.size() - have, 0);
+        if (got <= 0) {
+            return false;
+        }
+        have += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+ControlServer::ControlServer(std::string path) : path_(std::move(path)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path_.size() >= sizeof address.sun_path) {
+        std::fprintf(stderr, "zra stand-in: control socket path too long: %s\n", path_.c_str());
+        return;
+    }
+    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) {
+        return;
+    }
+    ::unlink(path_.c_str());
+    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket_, kBacklog) != 0) {
+        std::perror("zra stand-in: control socket");
+        ::close(socket_);
+        socket_ = -1;
+    }
+}
+
+ControlServer::~ControlServer() {
+    if (socket_ >= 0) {
+        ::close(socket_);
+        ::unlink(path_.c_str());
+    }
+}
+
+void ControlServer::serveUntilClosed(uint8_t type) {
+    while (socket_ >= 0) {
+        const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            continue;
+        }
+        std::array<uint8_t, kRequestLength> request{};
+        const Request kind =
+            readRequest(connection, request) ? classify(request) : Request::Unknown;
+        if (kind == Request::GetType) {
+            const std::array<uint8_t, 9> reply{0x55, 0x88, 0, 0, 0, 1, 0x02, 0x01, type};
+            const ssize_t sent = ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            (void)sent;
+        }
+        ::close(connection);
+        if (kind == Request::Close) {
+            return;
+        }
+    }
+}
+
+}  // namespace kestro::zra

@@ -1,0 +1,78 @@
+// The streaming application stand-in. Installed as Orbalo.app/Contents/MacOS/Orbalo or as
+// Orbalo.exe in the install folder "kestroZiveZra" of a data folder, it
+//   - records its arguments (start_record.h),
+//   - creates the run flag "appRunning~" in the data folder again, as the application does
+//     once it runs,
+//   - serves the control socket until asked to close.
+// Settings from the environment, so that tests can run side by side:
+//   KESTRO_ZRA_CONTROL_SOCKET  the socket path; default: the machine's temporary folder (or
+//                              /tmp without a machine) and "zra_backend_server_control_channel"
+//   KESTRO_ZRA_TYPE            the type byte answered to get type (0-255); default 1
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "control_server.h"
+#include "kestro/machine/current_machine.h"
+#include "start_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kInstallFolderName[] = "kestroZiveZra";
+constexpr char kRunFlagName[] = "appRunning~";
+constexpr char kSocketName[] = "zra_backend_server_control_channel";
+constexpr int kDefaultType = 1;
+
+// The data folder: the folder that holds the install folder this program lies in.
+std::optional<fs::path> dataFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    for (fs::path folder = self.parent_path(); !folder.empty() && folder != folder.root_path();
+         folder = folder.parent_path()) {
+        if (folder.filename() == kInstallFolderName) {
+            return folder.parent_path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string controlSocketPath() {
+    if (const char* path = std::getenv("KESTRO_ZRA_CONTROL_SOCKET"); path && *path) {
+        return path;
+    }
+    const auto machine = kestro::machine::currentMachine();
+    const fs::path folder = machine->hasFolder() ? machine->tempFolder() : fs::path("/tmp");
+    return (folder / kSocketName).string();
+}
+
+uint8_t answeredType() {
+    const char* text = std::getenv("KESTRO_ZRA_TYPE");
+    if (text == nullptr || *text == '\0') {
+        return kDefaultType;
+    }
+    const long value = std::strtol(text, nullptr, 10);
+    return static_cast<uint8_t>(value < 0 || value > 255 ? kDefaultType : value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kestro::zra::recordEvent("start", std::vector<std::string>(argv + 1, argv + argc));
+    kestro::zra::ControlServer server(controlSocketPath());
+    if (const auto folder = dataFolder()) {
+        std::ofstream(*folder / kRunFlagName, std::ios::app);
+    }
+    if (!server.isListening()) {
+        ::pause();  // runs without its socket until it is ended
+        return 1;
+    }
+    server.serveUntilClosed(answeredType());
+    kestro::zra::recordEvent("close");
+    return 0;
+}
