@@ -1,0 +1,35 @@
+#include <QDir>
+#include <optional>
+
+#include "core/platform_paths.h"
+#include "kestro/machine/current_machine.h"
+#include "kestro_win32/path_mapping.h"
+
+// The windows flavour on another host: drive letters name folders of the simulated machine.
+
+namespace {
+
+QString windowsFormOf(const std::filesystem::path& hostPath) {
+    const std::optional<std::string> windowsPath = kestro::win32::toWindowsPath(hostPath);
+    return windowsPath
+               ? QString::fromStdString(*windowsPath).replace(QLatin1Char('\\'), QLatin1Char('/'))
+               : QString();
+}
+
+}  // namespace
+
+QString platformPath(const QString& path) {
+    const auto hostPath = kestro::win32::toHostPath(path.toStdString());
+    return hostPath ? QString::fromStdString(hostPath->string()) : path;
+}
+
+// The machine's home folder; none without a machine.
+QString platformHomePath() {
+    const auto machine = kestro::machine::currentMachine();
+    return machine->hasFolder() ? windowsFormOf(machine->homeFolder()) : QString();
+}
+
+// A current folder outside every drive of the machine has no Windows form and reads as empty.
+QString platformCurrentPath() {
+    return windowsFormOf(QDir::currentPath().toStdString());
+}

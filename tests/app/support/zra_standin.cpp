@@ -1,0 +1,97 @@
+#include "zra_standin.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "kestro/machine/current_machine.h"
+#include "kestro/machine/process_table.h"
+
+namespace kestro::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kInstallFolderName[] = "kestroZiveZra";
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+void copyProgram(const fs::path& target) {
+    fs::create_directories(target.parent_path());
+    // A copy that still runs keeps its old file; the new one takes the name.
+    fs::remove(target);
+    fs::copy_file(KESTRO_ZRA_STANDIN_PROGRAM, target);
+}
+
+void writeText(const fs::path& path, const std::string& text, std::ios::openmode mode = {}) {
+    std::ofstream out(path, std::ios::binary | mode);
+    out << text;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+}  // namespace
+
+fs::path installZraStandin(const fs::path& dataFolder, const std::string& version,
+                           ZraInstallForm form) {
+    const fs::path installFolder = dataFolder / kInstallFolderName;
+    if (form == ZraInstallForm::WindowsExecutable) {
+        const fs::path executable = installFolder / "Orbalo.exe";
+        copyProgram(executable);
+        // The version resource of a stand-in executable: a marker line anywhere in the file.
+        writeText(executable,
+                  "\n# KESTRO-VERSIONINFO FileVersion=" + version + " Translation=0409:04b0\n",
+                  std::ios::app);
+        return executable;
+    }
+    const fs::path contents = installFolder / "Orbalo.app" / "Contents";
+    const fs::path executable = contents / "MacOS" / "Orbalo";
+    copyProgram(executable);
+    writeText(contents / "Info.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<plist version=\"1.0\">\n<dict>\n"
+              "  <key>CFBundleExecutable</key>\n  <string>Orbalo</string>\n"
+              "  <key>CFBundleShortVersionString</key>\n  <string>" +
+                  version + "</string>\n</dict>\n</plist>\n");
+    writeText(contents / "appVersion", version + "\n");
+    return executable;
+}
+
+std::vector<ZraStart> zraStarts(const fs::path& machineRoot) {
+    std::vector<ZraStart> starts;
+    std::ifstream in(machineRoot / "zra" / "events.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_discarded() || event.value("event", "") != "start") {
+            continue;
+        }
+        starts.push_back(
+            {event.value("pid", 0), event.value("arguments", std::vector<std::string>{})});
+    }
+    return starts;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+void endMachineProcesses() {
+    const auto machine = machine::currentMachine();
+    const machine::ProcessTable table(*machine);
+    for (const machine::ProcessEntry& process : table.list()) {
+        table.terminate(process.pid);
+    }
+}
+
+}  // namespace kestro::test
