@@ -114,6 +114,8 @@ class TunnelRig {
         setup.receivers = {{"192.168.43.1", kReceiverPort, server.port()}};
         dongle_ =
             std::make_unique<kd::DongleFirmware>(description, builder.plugged().back(), setup);
+        // Unpaced: the measure is what the library carries, not the emulated USB link's rate.
+        dongle_->transport().wifi()->setPaced(false);
         zd_Util_CreateQueueDir();
         zd_Log_Init();
         zd_Kestro_Wifi_PreInit(ZD_KESTRO_MODE_KESTRO_ONE);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -20,6 +21,12 @@ constexpr int kSendBuffer = 1 << 20;
 // A host that does not read for this long loses the report, as a full host queue would.
 constexpr timeval kSendTimeout{1, 0};
 
+// Polling interval of the interrupt endpoint that carries reports of this length.
+std::chrono::steady_clock::duration intervalFor(uint32_t reportLength) {
+    using std::chrono::microseconds;
+    return reportLength > 64 ? microseconds(125) : microseconds(1000);
+}
+
 [[noreturn]] void throwErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
@@ -30,7 +37,8 @@ HidEndpoint::HidEndpoint(std::filesystem::path socketPath, uint32_t reportLength
                          OutputHandler onOutput)
     : socketPath_(std::move(socketPath)),
       reportLength_(reportLength),
-      onOutput_(std::move(onOutput)) {}
+      onOutput_(std::move(onOutput)),
+      reportInterval_(intervalFor(reportLength)) {}
 
 HidEndpoint::~HidEndpoint() {
     close();
@@ -122,7 +130,30 @@ void HidEndpoint::dropHost(int host) {
     }
 }
 
+void HidEndpoint::setPaced(bool paced) {
+    std::lock_guard lock(pacingMutex_);
+    reportInterval_ = paced ? intervalFor(reportLength_) : std::chrono::steady_clock::duration{};
+}
+
+void HidEndpoint::waitForLinkSlot() {
+    std::unique_lock lock(pacingMutex_);
+    if (reportInterval_ == std::chrono::steady_clock::duration{}) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (nextReport_ <= now) {
+        nextReport_ = now;  // an idle link sends at once; only a burst is spread out
+    } else {
+        const auto slot = nextReport_;
+        lock.unlock();
+        std::this_thread::sleep_until(slot);
+        lock.lock();
+    }
+    nextReport_ += reportInterval_;
+}
+
 int HidEndpoint::sendInput(std::span<const uint8_t> report) {
+    waitForLinkSlot();
     std::vector<uint8_t> padded(report.begin(),
                                 report.begin() + std::min<size_t>(report.size(), reportLength_));
     padded.resize(reportLength_, 0);

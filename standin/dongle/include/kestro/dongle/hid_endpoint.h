@@ -31,8 +31,15 @@ class HidEndpoint {
     void close();
 
     // Sends one input report to every connected host; a report shorter than the interface's
-    // report length is padded with zeros. Returns the number of hosts that got it.
+    // report length is padded with zeros. Returns the number of hosts that got it. Reports leave
+    // no faster than the USB link carries them (see setPaced).
     int sendInput(std::span<const uint8_t> report);
+
+    // A real dongle's interrupt endpoint delivers one report per polling interval (a microframe
+    // of 125 us for the high-speed Wi-Fi interface, a 1 ms frame for the keypad), so a host
+    // reader that keeps up with the link never sees its input queue overflow. Unpaced, reports
+    // go out as fast as the socket takes them: for measuring what the host side can carry.
+    void setPaced(bool paced);
 
     uint32_t reportLength() const { return reportLength_; }
 
@@ -48,11 +55,15 @@ class HidEndpoint {
 
   private:
     void dropHost(int host);
+    void waitForLinkSlot();
 
     const std::filesystem::path socketPath_;
     const uint32_t reportLength_;
     const OutputHandler onOutput_;
     int listener_ = -1;
+    std::mutex pacingMutex_;
+    std::chrono::steady_clock::duration reportInterval_;
+    std::chrono::steady_clock::time_point nextReport_{};
     mutable std::mutex hostsMutex_;
     std::condition_variable hostsChanged_;
     std::vector<int> hosts_;
