@@ -35,12 +35,22 @@ FileStamp stampOf(const std::filesystem::path& root) {
     return stamp;
 }
 
+// The cache that every stand-in call reads. Like the system state it stands for, it is never
+// destroyed: threads that the process leaves running keep reading it while exit() runs the
+// static destructors.
+struct Cache {
+    std::mutex mutex;
+    FileStamp stamp;
+    std::shared_ptr<const Machine> machine;
+};
+
 }  // namespace
 
 std::shared_ptr<const Machine> currentMachine() {
-    static std::mutex mutex;
-    static FileStamp cachedStamp;
-    static std::shared_ptr<const Machine> cached;
+    static Cache* const cache = new Cache;
+    std::mutex& mutex = cache->mutex;
+    FileStamp& cachedStamp = cache->stamp;
+    std::shared_ptr<const Machine>& cached = cache->machine;
 
     const auto root = Machine::currentRoot();
     const FileStamp stamp = root ? stampOf(*root) : FileStamp{};
