@@ -20,6 +20,7 @@
 #include "kestro_win32/language.h"
 #include "kestro_win32/module_paths.h"
 #include "kestro_win32/performance_counter.h"
+#include "kestro_win32/power.h"
 #include "kestro_win32/processes.h"
 #include "kestro_win32/process_access.h"
 #include "kestro_win32/version_resources.h"

@@ -1,0 +1,114 @@
+// tarpex: started from the dongle volume, it binds the service library, identifies the dongle
+// and then starts the installed streaming application and ends, opens the main window that
+// installs one, or tells the user that the dongle is not one this program serves.
+#include <QApplication>
+#include <QDebug>
+#include <QStringList>
+
+#include "core/kestro_lib_api.h"
+#include "core/kestro_lib_platform.h"
+#include "core/language_string.h"
+#include "core/process_end.h"
+#include "core/system_util.h"
+#include "core/wifi_kestro_handler.h"
+#include "core/zra_setting.h"
+#include "ui/main_window.h"
+#include "ui/message_window.h"
+
+namespace {
+
+constexpr int kServedDeviceModel = 4;  // KestroEMEA, shown as KestroZive
+constexpr uint32_t kVendorId = 0x05DD;
+constexpr uint32_t kVersionRuleProductId = 0xE013;
+constexpr char kMinimumInstalledVersion[] = "4.0.1";
+
+// The Wi-Fi handler keeps the settings lock in step with the store for as long as main runs.
+class SettingStoreBinding {
+  public:
+    explicit SettingStoreBinding(CZRASetting& setting) {
+        CWifiKestroHandler::setSettingStore(&setting);
+    }
+    ~SettingStoreBinding() { CWifiKestroHandler::setSettingStore(nullptr); }
+    SettingStoreBinding(const SettingStoreBinding&) = delete;
+    SettingStoreBinding& operator=(const SettingStoreBinding&) = delete;
+};
+
+int runMainWindow(char** argv, int argc) {
+    MainWindow window(nullptr, argv + 1, argc - 1);
+    window.setVisible(true);
+    return QApplication::exec();
+}
+
+// The installed application is started directly, with the hand-over flag for the macOS start
+// app; the start is detached and not waited for.
+void startInstalledApplication(const QString& programFolder, const QStringList& keptArguments) {
+    CSystemUtil* const util = CSystemUtil::getInstance();
+    util->createKestroToZraRunFlag();
+    util->runZraInHDD(programFolder, keptArguments);
+}
+
+// Decides and carries out the launch; the result of the event loop when a window was shown, else 0.
+int runProgram(int argc, char** argv) {
+    QStringList keptArguments;
+    for (int i = 1; i < argc; ++i) {
+        keptArguments << QString::fromLocal8Bit(argv[i]);
+    }
+
+    CKestroLibApi* const libApi = CKestroLibApi::getInstance();
+    if (!libApi->loadlibraryIsSuccess()) {
+        qDebug("load library failed");
+        return 0;
+    }
+    zd_KestroServiceInitInfoTag initInfo{};
+    initInfo.zraModeType = ZD_KESTRO_MODE_NORMAL;
+    libApi->init(nullptr, &initInfo);
+
+    CZRASetting setting({.deviceModel = libApi->getDeviceModel(),
+                         .appFromHDD = libApi->getIsAppFromHDD(),
+                         .wifiKestro = libApi->getIsWifiKestro()});
+    const SettingStoreBinding binding(setting);
+
+    const int model = libApi->getDeviceModel();
+    qDebug("This device model = %d", model);
+    if (model != kServedDeviceModel) {
+        qDebug("This device model is invaild for this software");
+        MessageWindow window;
+        window.showMessage(CLanguageString::TEXT_INCOMPATIBLE_SOFTWARE);
+        return QApplication::exec();
+    }
+
+    const QString programFolder = programFolderPath();
+    uint8_t deviceType = 0;
+    uint32_t vendorId = 0;
+    uint32_t productId = 0;
+    libApi->getDeviceInfoFromPath(libraryPathOf(programFolder), deviceType, vendorId, productId);
+
+    CSystemUtil* const util = CSystemUtil::getInstance();
+    if (util->checkKestroZiveZraZipFile() || !util->checkZraExeIsInHDD()) {
+        return runMainWindow(argv, argc);
+    }
+    if (vendorId == kVendorId && productId == kVersionRuleProductId) {
+        const QString version = util->getZraExeVersionInHDD();
+        qDebug() << "qsVersion=" << version;
+        if (version.isEmpty() ||
+            util->versionCompareStr(version, QLatin1String(kMinimumInstalledVersion)) < 0) {
+            qDebug("VX20 run download zra");
+            return runMainWindow(argv, argc);
+        }
+        startInstalledApplication(programFolder, keptArguments);
+        qDebug("VX20 run hdd zra");
+        return 0;
+    }
+    startInstalledApplication(programFolder, keptArguments);
+    qDebug("run hdd zra");
+    return 0;
+}
+
+}  // namespace
+
+// The application object is never destroyed: library threads may be delivering an event when
+// the program ends.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    endProcess(runProgram(argc, argv));
+}
