@@ -59,10 +59,22 @@ kestro::test::Image splashImage() {
     return image;
 }
 
+// The started tool writes its arguments file in one step as it starts, which may be after
+// raskett has ended: wait for it, within a bound.
+std::string waitForFile(const fs::path& file) {
+    for (int turn = 0; turn < 1000 && !fs::exists(file); ++turn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return readFile(file);
+}
+
 // A tool that records its arguments in the machine folder and runs until it is terminated.
 std::string toolProgram(const std::string& version) {
     return kestro::test::standInExecutable(
-        version, "printf '%s\\n' \"$@\" > \"$KESTRO_MACHINE/tool-arguments\"\nexec sleep 60\n");
+        version,
+        "printf '%s\\n' \"$@\" > \"$KESTRO_MACHINE/tool-arguments.part\"\n"
+        "mv \"$KESTRO_MACHINE/tool-arguments.part\" \"$KESTRO_MACHINE/tool-arguments\"\n"
+        "exec sleep 60\n");
 }
 
 class RaskettTest : public testing::Test {
@@ -195,7 +207,7 @@ TEST_F(RaskettTest, FirstInstallUnpacksTheToolShowsTheSplashAndStartsTheTool) {
 
     // The machine recorded the start, and the tool saw its one argument.
     EXPECT_EQ(startedCommandLines(), std::vector<std::string>{kStartedCommandLine});
-    EXPECT_EQ(readFile(root() / "tool-arguments"), "ManualProtection\n");
+    EXPECT_EQ(waitForFile(root() / "tool-arguments"), "ManualProtection\n");
     EXPECT_NE(result.output.find(std::string("cmd:") + kStartedCommandLine), std::string::npos);
 
     // The splash: the bitmap's size, centred, topmost for the first phase, then brought to the

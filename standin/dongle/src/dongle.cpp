@@ -110,7 +110,7 @@ void Dongle::serve(std::stop_token stop) {
                 continue;
             }
             if (watched[i].listener) {
-                watched[i].endpoint->acceptHost();
+                watched[i].endpoint->acceptHosts();
             } else {
                 watched[i].endpoint->receiveFrom(watched[i].descriptor);
             }

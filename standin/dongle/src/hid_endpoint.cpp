@@ -58,7 +58,7 @@ void HidEndpoint::open() {
     std::filesystem::create_directories(socketPath_.parent_path());
     ::unlink(path.c_str());
 
-    int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0) {
         throwErrno("socket");
     }
@@ -68,16 +68,17 @@ void HidEndpoint::open() {
         ::close(listener);
         throw std::system_error(error, std::generic_category(), "bind " + path);
     }
+    std::lock_guard lock(hostsMutex_);
     listener_ = listener;
 }
 
 void HidEndpoint::close() {
+    std::lock_guard lock(hostsMutex_);
     if (listener_ >= 0) {
         ::close(listener_);
         listener_ = -1;
         ::unlink(socketPath_.c_str());
     }
-    std::lock_guard lock(hostsMutex_);
     for (int host : hosts_) {
         ::shutdown(host, SHUT_RDWR);
         ::close(host);
@@ -90,15 +91,20 @@ std::vector<int> HidEndpoint::hostDescriptors() const {
     return hosts_;
 }
 
-void HidEndpoint::acceptHost() {
-    int host = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (host < 0) {
+void HidEndpoint::acceptHosts() {
+    std::lock_guard lock(hostsMutex_);
+    if (listener_ < 0) {
         return;
     }
-    ::setsockopt(host, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
-    ::setsockopt(host, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
-    std::lock_guard lock(hostsMutex_);
-    hosts_.push_back(host);
+    for (;;) {
+        int host = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (host < 0) {
+            break;  // none waiting (the listener does not block)
+        }
+        ::setsockopt(host, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+        ::setsockopt(host, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+        hosts_.push_back(host);
+    }
     hostsChanged_.notify_all();
 }
 
@@ -154,6 +160,9 @@ void HidEndpoint::waitForLinkSlot() {
 
 int HidEndpoint::sendInput(std::span<const uint8_t> report) {
     waitForLinkSlot();
+    // A host that has opened the interface gets the report even when the I/O loop has not
+    // picked its connection up yet.
+    acceptHosts();
     std::vector<uint8_t> padded(report.begin(),
                                 report.begin() + std::min<size_t>(report.size(), reportLength_));
     padded.resize(reportLength_, 0);

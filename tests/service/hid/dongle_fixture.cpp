@@ -21,7 +21,7 @@ size_t ReceivedReports::count() {
 
 ServedDongle& DongleMachine::add(machine::Shape shape, const machine::PlugOptions& options) {
     machine_.builder().add(shape, options);
-    const machine::Machine& description = machine_.builder().save();
+    const machine::Machine& description = machine_.builder().machine();
     auto served = std::make_unique<ServedDongle>();
     served->device = machine_.builder().plugged().back();
     ServedDongle* target = served.get();
@@ -29,6 +29,9 @@ ServedDongle& DongleMachine::add(machine::Shape shape, const machine::PlugOption
         description, served->device,
         dongle::DongleHandlers{.keypadOutput = [target](auto r) { target->keypad.add(r); },
                                .wifiOutput = [target](auto r) { target->wifi.add(r); }});
+    // The device appears on the machine only once its interfaces are served, as a real device
+    // answers as soon as the system lists it.
+    machine_.builder().save();
     dongles_.push_back(std::move(served));
     return *dongles_.back();
 }

@@ -150,9 +150,11 @@ class KeypadDriver : public testing::Test {
                                                       const km::PlugOptions& options) {
         km::Machine description = km::Machine::load(machine_.machine().root());
         const km::PlugResult device = km::plug(description, shape, options);
+        // Served before the machine lists it, so the keypad search never opens it unserved.
+        auto dongle = std::make_unique<kestro::dongle::Dongle>(description, device,
+                                                               kestro::dongle::DongleHandlers{});
         description.save();
-        return std::make_unique<kestro::dongle::Dongle>(description, device,
-                                                        kestro::dongle::DongleHandlers{});
+        return dongle;
     }
 
     // The volume path the identity lookup gives for the machine's first volume.

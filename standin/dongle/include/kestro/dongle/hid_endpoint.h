@@ -49,7 +49,8 @@ class HidEndpoint {
     // Used by the I/O loop of the dongle.
     int listenDescriptor() const { return listener_; }
     std::vector<int> hostDescriptors() const;
-    void acceptHost();
+    // Takes every host connection that is waiting.
+    void acceptHosts();
     // Reads one report from a host; false when the host went away (its connection is closed).
     bool receiveFrom(int host);
 

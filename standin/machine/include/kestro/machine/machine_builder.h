@@ -40,6 +40,9 @@ class MachineBuilder {
     // The devices added so far, in order.
     const std::vector<PlugResult>& plugged() const { return plugged_; }
 
+    // The machine as built so far, not yet written.
+    const Machine& machine() const { return machine_; }
+
     // Writes the description and returns the machine.
     const Machine& save() {
         machine_.save();
