@@ -70,8 +70,14 @@ TEST_F(SignalHandler, AFaultingAccessEndsTheProcessWithItsLine) {
     EXPECT_EXIT(
         {
             startLibrary();
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            // A page that may not be touched.
+            auto* guarded = static_cast<volatile char*>(
+                mmap(nullptr, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            if (guarded == MAP_FAILED) {
+                std::_Exit(3);
+            }
+            guarded[0] = 1;
         },
         ExitedWithCode(kFatalExitCode), Eq("ZRAService signal received SIGSEGV\n"));
 }
