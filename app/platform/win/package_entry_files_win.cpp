@@ -1,0 +1,30 @@
+#include <windows.h>
+
+#include "update/package_entry_files.h"
+
+// The Windows package holds plain files: no links, no Unix modes. Dates are set through the
+// file's times, the entry's date read as local time.
+
+const bool package_entry_files::kRestoresLinksAndModes = false;
+
+bool package_entry_files::createLink(const QString&, const QByteArray&) {
+    return false;  // never asked: kRestoresLinksAndModes is false
+}
+
+void package_entry_files::applyMode(const QString&, unsigned) {}
+
+void package_entry_files::setDate(const QString& path, const EntryDate& date) {
+    const HANDLE file = CreateFileA(path.toLocal8Bit().constData(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    FILETIME local{};
+    FILETIME universal{};
+    if (DosDateTimeToFileTime(HIWORD(date.dosDate), LOWORD(date.dosDate), &local) &&
+        LocalFileTimeToFileTime(&local, &universal)) {
+        // The last-access time stays as it is.
+        SetFileTime(file, &universal, nullptr, &universal);
+    }
+    CloseHandle(file);
+}

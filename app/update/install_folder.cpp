@@ -1,0 +1,25 @@
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "core/platform_paths.h"
+#include "core/system_util.h"
+#include "update/zra_update_handler.h"
+
+void CZRAUpdateHandler::_removeOldZraAppFolder() {
+    const QString folder = CSystemUtil::getInstance()->getKestroZiveZRAInHddPath();
+    if (QFileInfo(platformPath(folder)).isDir()) {
+        _removeDirAllFile(folder);
+    }
+}
+
+bool CZRAUpdateHandler::_removeDirAllFile(const QString& path) {
+    QString folder = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    // Links inside are removed, never followed; what cannot be removed stays unreported.
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(platformPath(folder).toStdString()), error);
+    return true;
+}

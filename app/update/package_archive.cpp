@@ -1,0 +1,433 @@
+#include "update/package_archive.h"
+
+#include <unzip.h>
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "core/platform_paths.h"
+#include "update/package_entry_files.h"
+#include "update/package_entry_path.h"
+
+namespace package_archive {
+
+namespace {
+
+namespace fs = std::filesystem;
+using package_entry_files::EntryDate;
+
+constexpr unsigned kCopyBufferBytes = 8192;
+constexpr int kNameBufferBytes = 512;
+constexpr unsigned kUnixHost = 3;
+constexpr unsigned kLinkFileType = 0xA;
+constexpr unsigned kPermissionBits = 0777;
+
+enum class Selection { OneEntry, All, Folder };
+
+struct ArchiveCloser {
+    void operator()(void* archive) const { unzClose(archive); }
+};
+using Archive = std::unique_ptr<void, ArchiveCloser>;
+
+QString zipPathOf(const QString& zip) {
+    return QString(zip).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString destinationOf(const QString& destination) {
+    QString folder = QString(destination).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder;
+}
+
+fs::path hostPathOf(const QString& path) {
+    return fs::path(platformPath(path).toStdString());
+}
+
+Archive openArchive(const QString& zip) {
+    return Archive(unzOpen64(platformPath(zip).toLocal8Bit().constData()));
+}
+
+// The part of a name after its last "/" or "\\".
+QByteArray filePartOf(const QByteArray& name) {
+    const qsizetype slash = qMax(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+    return name.mid(slash + 1);
+}
+
+QByteArray folderPartOf(const QByteArray& name) {
+    const qsizetype slash = qMax(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+    return slash < 0 ? QByteArray() : name.left(slash);
+}
+
+EntryDate dateOf(const unz_file_info64& info) {
+    return {int(info.tmu_date.tm_year), int(info.tmu_date.tm_mon) + 1, int(info.tmu_date.tm_mday),
+            int(info.tmu_date.tm_hour), int(info.tmu_date.tm_min),     int(info.tmu_date.tm_sec),
+            uint32_t(info.dosDate)};
+}
+
+// The destination folder as it really is, and the test that a path, with every link in it
+// followed, lies inside it.
+class InstallRoot {
+  public:
+    explicit InstallRoot(const fs::path& destination) {
+        std::error_code error;
+        m_root = fs::canonical(destination, error);
+        if (error) {
+            m_root.clear();
+        }
+    }
+    bool valid() const { return !m_root.empty(); }
+    bool contains(const fs::path& path) const {
+        std::error_code error;
+        const fs::path real = fs::weakly_canonical(path, error);
+        if (error) {
+            return false;
+        }
+        const fs::path relative = real.lexically_relative(m_root);
+        return !relative.empty() && *relative.begin() != "..";
+    }
+    // The folder that would hold `path` is the destination or lies inside it.
+    bool holdsFolderOf(const fs::path& path) const { return contains(path.parent_path()); }
+
+  private:
+    fs::path m_root;
+};
+
+class Extraction {
+  public:
+    Extraction(Selection selection, const QString& zip, const QString& destination,
+               const QByteArray& selector, const Progress& progress)
+        : m_selection(selection),
+          m_zip(zipPathOf(zip)),
+          m_destination(destinationOf(destination)),
+          m_selector(selector),
+          m_progress(progress),
+          m_root(hostPathOf(m_destination)) {}
+
+    int run();
+
+  private:
+    const char* operationName() const {
+        switch (m_selection) {
+            case Selection::OneEntry:
+                return "_unzipFileForOneFile";
+            case Selection::All:
+                return "_unzipFileForAll";
+            case Selection::Folder:
+                return "_unzipFileForOneFolder";
+        }
+        return "";
+    }
+    bool selects(const QByteArray& name) const {
+        return m_selection == Selection::OneEntry ? name == m_selector
+                                                  : name.startsWith(m_selector);
+    }
+    // Extracts the current entry; `extracted` tells whether a file or link was written.
+    int extractEntry(const QByteArray& name, const unz_file_info64& info, bool* extracted);
+    int writeLink(const QByteArray& name, const fs::path& output);
+    int writeFile(const QByteArray& name, const QString& output, const unz_file_info64& info);
+    bool createFolder(const QString& folder);
+    int checkLinks();
+
+    const Selection m_selection;
+    const QString m_zip;
+    const QString m_destination;
+    const QByteArray m_selector;
+    const Progress& m_progress;
+    const InstallRoot m_root;
+    unzFile m_archive = nullptr;
+    std::unique_ptr<char[]> m_buffer;
+    std::vector<fs::path> m_links;
+};
+
+int Extraction::run() {
+    if (m_zip.isEmpty()) {
+        qDebug("do_extractTargerFolder : zip file isn't exist\n");
+        return kOutputFailed;
+    }
+    Archive archive = openArchive(m_zip);
+    m_archive = archive.get();
+    unz_global_info64 global{};
+    int error = unzGetGlobalInfo64(m_archive, &global);
+    if (error != UNZ_OK) {
+        qDebug("error %d with zipfile in unzGetGlobalInfo \n", error);
+        return error;
+    }
+    m_buffer.reset(new (std::nothrow) char[kCopyBufferBytes]);
+    if (!m_buffer) {
+        qDebug("Error allocating memory\n");
+        return kNoCopyBuffer;
+    }
+    unsigned total = 0;
+    if (m_selection != Selection::OneEntry) {
+        if (countEntries(m_zip, QString::fromLatin1(m_selector), &total) != 0) {
+            qDebug("%s : get total count failed", operationName());
+            return kOutputFailed;
+        }
+        if (m_selection == Selection::Folder) {
+            qDebug("_unzipFileForOneFolder : total = %u", total);
+        }
+    }
+    if (!m_root.valid()) {
+        qDebug() << operationName() << ": no destination" << m_destination;
+        return kOutputFailed;
+    }
+
+    qint64 counted = 0;
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        unz_file_info64 info{};
+        char name[kNameBufferBytes] = {};
+        error = unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name - 1, nullptr, 0,
+                                        nullptr, 0);
+        if (error != UNZ_OK) {
+            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", error);
+            return error;
+        }
+        const QByteArray entryName(name);
+        if (selects(entryName)) {
+            bool extracted = false;
+            error = extractEntry(entryName, info, &extracted);
+            if (error != 0) {
+                return error;
+            }
+            if (m_selection == Selection::OneEntry && extracted) {
+                return 0;
+            }
+            if (m_selection != Selection::OneEntry && m_progress) {
+                m_progress(++counted, total);
+            }
+        }
+        if (i + 1 < global.number_entry) {
+            error = unzGoToNextFile(m_archive);
+            if (error != UNZ_OK) {
+                qDebug("error %d with zipfile in unzGoToNextFile\n", error);
+                return error;
+            }
+        }
+    }
+    return checkLinks();
+}
+
+int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64& info,
+                             bool* extracted) {
+    QByteArray name = entryName;
+    if (m_selection == Selection::Folder) {
+        // The separator after the folder's name; a second one would make the rest absolute.
+        name = name.mid(m_selector.size());
+        if (name.startsWith('/') || name.startsWith('\\')) {
+            name.remove(0, 1);
+        }
+    }
+    if (entryName.contains("__MACOSX") || name.isEmpty()) {
+        return 0;
+    }
+    if (!package_entry_path::isSafeEntryName(name)) {
+        qDebug() << operationName() << ": entry leads out of the destination:" << entryName;
+        return kOutputFailed;
+    }
+    const QByteArray filePart = filePartOf(name);
+    if (filePart.isEmpty()) {
+        if (m_selection != Selection::OneEntry) {
+            createFolder(m_destination + QString::fromLocal8Bit(name));
+        }
+        return 0;
+    }
+    const QString output =
+        m_destination +
+        QString::fromLocal8Bit(m_selection == Selection::OneEntry ? filePartOf(m_selector) : name);
+    if (m_selection == Selection::OneEntry) {
+        qDebug() << "namePath=" << output;
+    }
+    int error = unzOpenCurrentFilePassword(m_archive, nullptr);
+    if (error != UNZ_OK) {
+        qDebug("error %d with zipfile in unzOpenCurrentFilePassword\n", error);
+        unzCloseCurrentFile(m_archive);
+        return error;
+    }
+    const fs::path host = hostPathOf(output);
+    std::error_code removeError;
+    if (!m_root.holdsFolderOf(host)) {
+        qDebug() << operationName() << ": entry would be written outside:" << entryName;
+        error = kOutputFailed;
+    } else if ((fs::is_symlink(host) || fs::exists(host)) && !fs::remove(host, removeError)) {
+        error = kOutputFailed;
+    } else {
+        const bool isLink =
+            m_selection == Selection::All && package_entry_files::kRestoresLinksAndModes &&
+            (info.version >> 8) == kUnixHost && (info.external_fa >> 28) == kLinkFileType;
+        error = isLink ? writeLink(name, host) : writeFile(name, output, info);
+    }
+    if (error != 0) {
+        unzCloseCurrentFile(m_archive);
+        return error;
+    }
+    *extracted = true;
+    error = unzCloseCurrentFile(m_archive);
+    if (error != UNZ_OK) {
+        qDebug("error %d with zipfile in unzCloseCurrentFile\n", error);
+        return error;
+    }
+    return 0;
+}
+
+int Extraction::writeLink(const QByteArray& name, const fs::path& output) {
+    std::memset(m_buffer.get(), 0, kCopyBufferBytes);
+    const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kCopyBufferBytes);
+    if (read < 0) {
+        qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+        return read;
+    }
+    if (read == int(kCopyBufferBytes)) {
+        qDebug() << "_unzipFileForAll : link target too long:" << name;
+        return kOutputFailed;
+    }
+    const QByteArray target(m_buffer.get());
+    if (!package_entry_path::isSafeLinkTarget(name, target)) {
+        qDebug() << "_unzipFileForAll : link leads out of the destination:" << name << target;
+        return kOutputFailed;
+    }
+    const QString hostPath = QString::fromStdString(output.string());
+    if (!package_entry_files::createLink(hostPath, target)) {
+        qWarning("errno: %s", std::strerror(errno));
+        qDebug("error %d with zipfile in symlink, name = %s\n", kOutputFailed,
+               output.string().c_str());
+        return kOutputFailed;
+    }
+    m_links.push_back(output);
+    return 0;
+}
+
+int Extraction::writeFile(const QByteArray& name, const QString& output,
+                          const unz_file_info64& info) {
+    const QString hostPath = platformPath(output);
+    QFile file(hostPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QByteArray folder = folderPartOf(name);
+        if (!folder.isEmpty() && m_selection != Selection::OneEntry) {
+            createFolder(m_destination + QString::fromLocal8Bit(folder));
+        }
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qDebug("error opening %s\n", name.constData());
+            return 0;
+        }
+    }
+    for (;;) {
+        const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kCopyBufferBytes);
+        if (read < 0) {
+            qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+            return read;
+        }
+        if (read == 0) {
+            break;
+        }
+        if (file.write(m_buffer.get(), read) != read) {
+            qDebug("error in writing extracted file\n");
+            return kOutputFailed;
+        }
+    }
+    file.close();
+    package_entry_files::setDate(output, dateOf(info));
+    const unsigned mode = unsigned(info.external_fa >> 16);
+    if (m_selection == Selection::All && package_entry_files::kRestoresLinksAndModes && mode != 0) {
+        package_entry_files::applyMode(hostPath, mode & kPermissionBits);
+    }
+    return 0;
+}
+
+// Creates one folder level inside the destination.
+bool Extraction::createFolder(const QString& folder) {
+    const fs::path host = hostPathOf(folder);
+    if (!m_root.holdsFolderOf(host)) {
+        return false;
+    }
+    return QDir().mkdir(QString::fromStdString(host.string())) || QDir(folder).exists();
+}
+
+// The links as they resolve now that every entry is in place: one that leads out (through
+// links made after it) is removed and refuses the archive.
+int Extraction::checkLinks() {
+    int result = 0;
+    for (const fs::path& link : m_links) {
+        if (!m_root.contains(link)) {
+            qDebug() << "_unzipFileForAll : link leads out of the destination:"
+                     << QString::fromStdString(link.string());
+            std::error_code error;
+            fs::remove(link, error);
+            result = kOutputFailed;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int extractOneEntry(const QString& zip, const QString& destination, const QString& entryName) {
+    return Extraction(Selection::OneEntry, zip, destination, entryName.toLocal8Bit(), {}).run();
+}
+
+int extractAll(const QString& zip, const QString& destination, const Progress& progress) {
+    return Extraction(Selection::All, zip, destination, QByteArray(), progress).run();
+}
+
+int extractFolder(const QString& zip, const QString& destination, const QString& prefix,
+                  const Progress& progress) {
+    return Extraction(Selection::Folder, zip, destination, prefix.toLocal8Bit(), progress).run();
+}
+
+int countEntries(const QString& zip, const QString& prefix, unsigned* count) {
+    const QString path = zipPathOf(zip);
+    if (path.isEmpty()) {
+        qDebug("no zip file\n");
+        return kOutputFailed;
+    }
+    Archive archive = openArchive(path);
+    if (!archive) {
+        qDebug() << "Cannot open " << path;
+        return kOutputFailed;
+    }
+    unz_global_info64 global{};
+    int error = unzGetGlobalInfo64(archive.get(), &global);
+    if (error != UNZ_OK) {
+        qDebug() << "error " << error << " with zipfile in unzGetGlobalInfo";
+        return error;
+    }
+    if (prefix.isEmpty()) {
+        *count = unsigned(global.number_entry);
+        return 0;
+    }
+    const QByteArray wanted = prefix.toLocal8Bit();
+    unsigned matching = 0;
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        unz_file_info64 info{};
+        char name[kNameBufferBytes] = {};
+        error = unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name - 1, nullptr, 0,
+                                        nullptr, 0);
+        if (error != UNZ_OK) {
+            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", error);
+            return error;
+        }
+        if (QByteArray(name).startsWith(wanted)) {
+            ++matching;
+        }
+        if (i + 1 < global.number_entry) {
+            error = unzGoToNextFile(archive.get());
+            if (error != UNZ_OK) {
+                qDebug("error %d with zipfile in unzGoToNextFile\n", error);
+                return error;
+            }
+        }
+    }
+    *count = matching;
+    return 0;
+}
+
+}  // namespace package_archive

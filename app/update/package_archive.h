@@ -1,0 +1,34 @@
+// Extraction of the zip archives the updater installs from: one entry, every entry (with links
+// and Unix modes where the build restores them), or the entries below one folder; and the count
+// of entries that drives the progress. Paths are in the program's form; backslashes become
+// slashes and the destination gets a trailing slash.
+//
+// Every entry stays inside the destination: a name that is absolute or holds "..", a link whose
+// target leads out, a write through a link that leads out, all stop the extraction with
+// kOutputFailed. Modes keep only the permission bits (no set-id or sticky bits). A damaged
+// archive (failed check sum, truncated data) stops it with minizip's error code.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace package_archive {
+
+inline constexpr int kOutputFailed = -1;
+inline constexpr int kNoCopyBuffer = -104;
+
+// Called after each counted entry with the number counted so far and the total.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// The entry named exactly `entryName`, written to the destination under its base name. 0 also
+// when no entry has that name.
+int extractOneEntry(const QString& zip, const QString& destination, const QString& entryName);
+// Every entry, to the destination under its name.
+int extractAll(const QString& zip, const QString& destination, const Progress& progress);
+// The entries whose names begin with `prefix`, to the destination under the rest of the name.
+int extractFolder(const QString& zip, const QString& destination, const QString& prefix,
+                  const Progress& progress);
+// The number of entries, or of those whose names begin with `prefix`.
+int countEntries(const QString& zip, const QString& prefix, unsigned* count);
+
+}  // namespace package_archive

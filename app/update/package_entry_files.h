@@ -1,0 +1,33 @@
+// What the extraction does to a written entry beyond its bytes, which differs by build: the
+// macOS build makes symbolic links and sets Unix modes; both give files the entry's date.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace package_entry_files {
+
+// The entry's date and time as the archive keeps it (local time).
+struct EntryDate {
+    int year = 1980;
+    int month = 1;  // 1..12
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    uint32_t dosDate = 0;  // the same, as an MS-DOS date (upper 16 bits) and time
+};
+
+// Whether link entries become links and modes are applied; otherwise a link entry is written as
+// a file holding its target.
+extern const bool kRestoresLinksAndModes;
+
+// Creates a symbolic link at `hostPath`; false with errno set on failure.
+bool createLink(const QString& hostPath, const QByteArray& target);
+// Sets the permission bits of a written file.
+void applyMode(const QString& hostPath, unsigned permissions);
+// Gives a written file the entry's date; failures are ignored. `path` in the program's form.
+void setDate(const QString& path, const EntryDate& date);
+
+}  // namespace package_entry_files

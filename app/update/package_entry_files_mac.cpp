@@ -1,0 +1,37 @@
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+
+#include "core/platform_paths.h"
+#include "update/package_entry_files.h"
+
+// The macOS build restores the links and modes of the application bundle.
+
+const bool package_entry_files::kRestoresLinksAndModes = true;
+
+bool package_entry_files::createLink(const QString& hostPath, const QByteArray& target) {
+    return ::symlink(target.constData(), hostPath.toLocal8Bit().constData()) == 0;
+}
+
+void package_entry_files::applyMode(const QString& hostPath, unsigned permissions) {
+    ::chmod(hostPath.toLocal8Bit().constData(), permissions);
+}
+
+void package_entry_files::setDate(const QString& path, const EntryDate& date) {
+    std::tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = date.hour;
+    local.tm_min = date.minute;
+    local.tm_sec = date.second;
+    local.tm_isdst = -1;  // the system decides whether daylight saving applies
+    const std::time_t time = std::mktime(&local);
+    if (time == std::time_t(-1)) {
+        return;
+    }
+    const utimbuf times{time, time};
+    ::utime(platformPath(path).toLocal8Bit().constData(), &times);
+}

@@ -1,0 +1,64 @@
+#include "update/package_file_writer.h"
+
+#include <QDebug>
+
+#include "core/platform_paths.h"
+
+namespace {
+
+QString partialPathOf(const QString& packageHostPath) {
+    return packageHostPath + QStringLiteral(".part");
+}
+
+}  // namespace
+
+PackageFileWriter::PackageFileWriter(const QString& packagePath)
+    : m_packageHostPath(platformPath(packagePath)), m_partial(partialPathOf(m_packageHostPath)) {}
+
+PackageFileWriter::~PackageFileWriter() {
+    discard();
+}
+
+bool PackageFileWriter::open() {
+    m_failed = !m_partial.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return !m_failed;
+}
+
+bool PackageFileWriter::write(const char* data, qint64 size) {
+    if (m_failed) {
+        return false;
+    }
+    m_hash.addData(QByteArrayView(data, size));
+    if (m_partial.write(data, size) != size) {
+        qDebug() << "PackageFileWriter : write file failed" << m_partial.errorString();
+        m_failed = true;
+        return false;
+    }
+    m_size += size;
+    return true;
+}
+
+QString PackageFileWriter::md5Hex() {
+    return QString::fromLatin1(m_hash.result().toHex());
+}
+
+bool PackageFileWriter::commit() {
+    if (m_failed || !m_partial.flush()) {
+        discard();
+        return false;
+    }
+    m_partial.close();
+    QFile::remove(m_packageHostPath);
+    if (!m_partial.rename(m_packageHostPath)) {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+void PackageFileWriter::discard() {
+    if (m_partial.fileName() == partialPathOf(m_packageHostPath)) {
+        m_partial.close();
+        QFile::remove(m_partial.fileName());
+    }
+}

@@ -1,0 +1,39 @@
+// Takes a downloaded package as it arrives: hashes it with MD5 and writes it to a partial file
+// beside the package file, so a package of any size passes through a small buffer. Only a
+// package that passed its checks becomes the package file (commit); anything else is removed,
+// also when the writer is destroyed uncommitted.
+#pragma once
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QString>
+
+class PackageFileWriter {
+  public:
+    // `packagePath`: the package file, in the program's form.
+    explicit PackageFileWriter(const QString& packagePath);
+    ~PackageFileWriter();
+    PackageFileWriter(const PackageFileWriter&) = delete;
+    PackageFileWriter& operator=(const PackageFileWriter&) = delete;
+
+    // Creates (or truncates) the partial file; false when it cannot be written.
+    bool open();
+    // Hashes and writes; false when the write failed (the writer then stays failed).
+    bool write(const char* data, qint64 size);
+    qint64 size() const { return m_size; }
+    bool failed() const { return m_failed; }
+    // MD5 of everything written, 32 lower-case hexadecimal characters.
+    QString md5Hex();
+    // Closes the partial file and puts it in the package file's place; false on failure (the
+    // partial file is removed then).
+    bool commit();
+    // Closes and removes the partial file.
+    void discard();
+
+  private:
+    const QString m_packageHostPath;
+    QFile m_partial;
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    qint64 m_size = 0;
+    bool m_failed = false;
+};

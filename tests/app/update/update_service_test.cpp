@@ -1,0 +1,338 @@
+// The updater against the update service stand-in over HTTPS: the check, the download with its
+// redirects, watchdog and cancellation, verification, and the clean-up after every failure.
+#include <QFileInfo>
+#include <fstream>
+
+#include "updater_fixture.h"
+#include "zra_test_packages.h"
+
+namespace kestro::test {
+namespace {
+
+namespace fs = std::filesystem;
+using services::Answer;
+using services::OfferedPackage;
+
+class UpdateServiceTest : public UpdaterFixture {
+  protected:
+    // Runs command 0 and returns its result.
+    int check() {
+        const int before = checkSpy_->count();
+        updater_->setUpdateActive(ZraUpdateCheck);
+        EXPECT_TRUE(waitFor(*checkSpy_, before + 1));
+        return checkSpy_->count() > before ? checkSpy_->at(before).at(0).toInt() : -1;
+    }
+
+    // Runs command 1 and returns its result.
+    std::tuple<bool, uint, QString> download() {
+        const int before = downloadSpy_->count();
+        updater_->setUpdateActive(ZraUpdateDownloadFromService);
+        EXPECT_TRUE(waitFor(*downloadSpy_, before + 1));
+        return downloadSpy_->count() > before ? downloadResult(before)
+                                              : std::tuple<bool, uint, QString>{false, 99, {}};
+    }
+
+    // An application installed earlier, which a failed download must take away.
+    void installOlderApplication() {
+        fs::create_directories(installFolder() / "old");
+        std::ofstream(installFolder() / "old" / "file") << "older";
+        std::ofstream(packageFile()) << "older package";
+    }
+
+    void expectNothingLeft() {
+        EXPECT_FALSE(fs::exists(installFolder()));
+        EXPECT_FALSE(fs::exists(packageFile()));
+        EXPECT_FALSE(fs::exists(packageFile().string() + ".part"));
+    }
+};
+
+TEST_F(UpdateServiceTest, OfferedPackageIsDownloadedVerifiedAndInstalled) {
+    const OfferedPackage offered = offerFlavourPackage();
+    startUpdater();
+    ASSERT_EQ(check(), 0);
+
+    EXPECT_EQ(download(), std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
+    EXPECT_EQ(services::md5HexOfFile(packageFile()), services::md5HexOfFile(offered.file));
+    ASSERT_GE(downloadProgressSpy_->count(), 1);
+    EXPECT_EQ(downloadProgressSpy_->last().at(0).toDouble(), 1.0);
+    EXPECT_EQ(downloadProgressSpy_->last().at(1).toLongLong(), qint64(fs::file_size(offered.file)));
+
+    updater_->setUpdateActive(ZraUpdateInstall);
+    ASSERT_TRUE(waitFor(*installSpy_));
+    EXPECT_TRUE(installSpy_->at(0).at(0).toBool());
+    EXPECT_TRUE(applicationInstalled());
+    ASSERT_GE(saveProgressSpy_->count(), 1);
+    EXPECT_EQ(saveProgressSpy_->last().at(0).toDouble(), 1.0);
+
+    const std::vector<std::string> requests = service_.http().requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/api/download/md5/17"), 1);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/api/download/file/17"), 1);
+}
+
+TEST_F(UpdateServiceTest, NoPackageOfferedReportsOne) {
+    service_.offerNothing(kProductCode);
+    startUpdater();
+    EXPECT_EQ(check(), 1);
+}
+
+struct AnswerCase {
+    const char* name;
+    std::string body;
+    int expected;
+};
+
+class VersionAnswerTest : public UpdateServiceTest,
+                          public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(VersionAnswerTest, AnswerDecidesTheCheck) {
+    service_.answerProbes();
+    service_.http().route(services::versionQueryTarget(kProductCode),
+                          Answer::text(GetParam().body));
+    startUpdater();
+    EXPECT_EQ(check(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, VersionAnswerTest,
+    ::testing::Values(
+        AnswerCase{"Offered", R"({"Info_id":17,"AppName":"Orbalo","AppSize":5})", 0},
+        AnswerCase{"IdAsText", R"({"Info_id":"17","AppName":"Orbalo"})", 0},
+        AnswerCase{"IdZero", R"({"Info_id":0,"AppName":"Orbalo","AppSize":5})", 1},
+        AnswerCase{"NotJson", "<html>maintenance</html>", 1},
+        AnswerCase{"JsonArray", R"([{"Info_id":17}])", 1},
+        AnswerCase{"ZeroByteCutsTheAnswer", std::string(R"({"Info_id":17})") + '\0' + "junk", 0},
+        AnswerCase{"ZeroByteBeforeTheEnd", std::string(R"({"Info_id":)") + '\0' + "17}", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateServiceTest, UnreachableBaseFallsBackWithoutProbingTheFallback) {
+    services::UpdateService fallback(testCertificate("server.pem"), testCertificate("server.key"));
+    OfferedPackage package;
+    package.productCode = kProductCode;
+    package.file = workFolder() / "fallback.zip";
+    writeFlavourPackage(package.file);
+    fallback.offer(package);
+    startUpdater(
+        {.base = unreachableAddress(), .fallback = fallback.baseAddress(), .testMode = true});
+    EXPECT_EQ(check(), 0);
+    const std::vector<std::string> requests = fallback.http().requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), services::kProbeTarget), 0);
+    EXPECT_EQ(download(), std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
+}
+
+TEST_F(UpdateServiceTest, ServerWithAnUntrustedCertificateIsNotBelieved) {
+    services::UpdateService impostor(testCertificate("untrusted.pem"),
+                                     testCertificate("untrusted.key"));
+    OfferedPackage package;
+    package.productCode = kProductCode;
+    package.file = workFolder() / "impostor.zip";
+    writeFlavourPackage(package.file);
+    impostor.offer(package);
+    startUpdater({.base = impostor.baseAddress(), .fallback = impostor.baseAddress()});
+    EXPECT_EQ(check(), 1);
+    EXPECT_TRUE(impostor.http().requests().empty());
+}
+
+TEST_F(UpdateServiceTest, RedirectsOfTheMd5QueryAndTheFileAreFollowed) {
+    const OfferedPackage offered = offerFlavourPackage();
+    auto& http = service_.http();
+    http.route("/api/download/md5/17", Answer::redirect(service_.baseAddress() + "/cdn/md5"));
+    http.route("/cdn/md5", Answer::text(services::md5HexOfFile(offered.file) + "trailing"));
+    http.route("/api/download/file/17", Answer::redirect(service_.baseAddress() + "/cdn/file"));
+    http.route("/cdn/file", Answer::ofFile(offered.file));
+    startUpdater();
+    ASSERT_EQ(check(), 0);
+    EXPECT_EQ(download(), std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
+    EXPECT_EQ(services::md5HexOfFile(packageFile()), services::md5HexOfFile(offered.file));
+}
+
+struct FailureCase {
+    const char* name;
+    // Changes the routes of the offered package (id 17) to the fault.
+    std::function<void(services::UpdateService&, const OfferedPackage&)> fault;
+};
+
+class DownloadFailureTest : public UpdateServiceTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloadFailureTest, FailsWithStateTwoAndLeavesNothingBehind) {
+    const OfferedPackage offered = offerFlavourPackage();
+    GetParam().fault(service_, offered);
+    startUpdater({.timeFactor = 0.05});
+    ASSERT_EQ(check(), 0);
+    installOlderApplication();
+    EXPECT_EQ(download(), std::make_tuple(false, uint(ZraDownloadServiceFailed), QString()));
+    expectNothingLeft();
+}
+
+void reoffer(services::UpdateService& service, OfferedPackage package) {
+    service.offer(package);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadFailureTest,
+    ::testing::Values(
+        FailureCase{"WrongMd5",
+                    [](auto& service, auto offered) {
+                        offered.md5 = std::string(32, '0');
+                        reoffer(service, offered);
+                    }},
+        FailureCase{"UpperCaseMd5",
+                    [](auto& service, auto offered) {
+                        std::string md5 = services::md5HexOfFile(offered.file);
+                        std::transform(md5.begin(), md5.end(), md5.begin(), ::toupper);
+                        offered.md5 = md5;
+                        reoffer(service, offered);
+                    }},
+        FailureCase{"SizeDiffersFromAppSize",
+                    [](auto& service, auto offered) {
+                        offered.appSize = fs::file_size(offered.file) + 1;
+                        reoffer(service, offered);
+                    }},
+        FailureCase{"EmptyAppName",
+                    [](auto& service, auto offered) {
+                        offered.appName = "";
+                        reoffer(service, offered);
+                    }},
+        FailureCase{"Md5NotFound",
+                    [](auto& service, auto) {
+                        service.http().route("/api/download/md5/17", Answer::notFound());
+                    }},
+        FailureCase{"FileNotFound",
+                    [](auto& service, auto) {
+                        service.http().route("/api/download/file/17", Answer::notFound());
+                    }},
+        FailureCase{"FileRedirectedTwice",
+                    [](auto& service, auto) {
+                        service.http().route("/api/download/file/17",
+                                             Answer::redirect(service.baseAddress() + "/again"));
+                        service.http().route("/again",
+                                             Answer::redirect(service.baseAddress() + "/again"));
+                    }},
+        FailureCase{"FileRedirectedToPlainHttp",
+                    [](auto& service, auto offered) {
+                        service.http().route(
+                            "/api/download/file/17",
+                            Answer::redirect("http://127.0.0.1:" +
+                                             std::to_string(service.http().port()) + "/plain"));
+                        service.http().route("/plain", Answer::ofFile(offered.file));
+                    }},
+        FailureCase{"Md5RedirectedToPlainHttp",
+                    [](auto& service, auto) {
+                        service.http().route(
+                            "/api/download/md5/17",
+                            Answer::redirect("http://127.0.0.1:" +
+                                             std::to_string(service.http().port()) + "/md5"));
+                    }},
+        FailureCase{"TransferCutInTheMiddle",
+                    [](auto& service, auto offered) {
+                        Answer cut = Answer::ofFile(offered.file);
+                        cut.cutAfter = fs::file_size(offered.file) / 2;
+                        service.http().route("/api/download/file/17", cut);
+                    }},
+        FailureCase{"HeadersNeverCome",
+                    [](auto& service, auto) {
+                        Answer silent;
+                        silent.raw = "";
+                        service.http().route("/api/download/file/17", silent);
+                    }},
+        FailureCase{"ServiceAnswersWithAnError",
+                    [](auto& service, auto) {
+                        service.http().route("/api/download/file/17", Answer::text("busy", 503));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StallTest : public UpdateServiceTest {
+  protected:
+    void stallHalfway(const OfferedPackage& offered) {
+        Answer stalled = Answer::ofFile(offered.file);
+        stalled.stallAfter = fs::file_size(offered.file) / 2;
+        service_.http().route("/api/download/file/17", stalled);
+    }
+
+    // Waits until the watchdog has probed the bare base address `count` times.
+    bool waitForProbes(size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000) {
+            const auto requests = service_.http().requests();
+            if (size_t(std::count(requests.begin(), requests.end(), "/")) >= count) {
+                return true;
+            }
+            QSignalSpy idle(updater_.get(), &CZRAUpdateHandler::sigInstallFileResult);
+            idle.wait(20);
+        }
+        return false;
+    }
+};
+
+TEST_F(StallTest, StallWhileTheServiceAnswersKeepsWaitingAndCompletes) {
+    const OfferedPackage offered = offerFlavourPackage();
+    stallHalfway(offered);
+    startUpdater({.timeFactor = 0.05});
+    ASSERT_EQ(check(), 0);
+    updater_->setUpdateActive(ZraUpdateDownloadFromService);
+    ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForProbes(2));
+    EXPECT_EQ(downloadSpy_->count(), 0);
+    service_.http().releaseStalls();
+    ASSERT_TRUE(waitFor(*downloadSpy_));
+    EXPECT_EQ(downloadResult(),
+              std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
+}
+
+TEST_F(StallTest, StallAfterWhichTheServiceIsGoneFailsOnce) {
+    const OfferedPackage offered = offerFlavourPackage();
+    stallHalfway(offered);
+    startUpdater({.timeFactor = 0.05});
+    ASSERT_EQ(check(), 0);
+    updater_->setUpdateActive(ZraUpdateDownloadFromService);
+    ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
+    service_.http().refuseAll(true);
+    ASSERT_TRUE(waitFor(*downloadSpy_));
+    EXPECT_EQ(downloadResult(), std::make_tuple(false, uint(ZraDownloadServiceFailed), QString()));
+    EXPECT_FALSE(waitFor(*downloadSpy_, 2, 300)) << "exactly one result";
+    expectNothingLeft();
+}
+
+TEST_F(StallTest, CancelDuringTheBodyReportsStateThree) {
+    const OfferedPackage offered = offerFlavourPackage();
+    stallHalfway(offered);
+    startUpdater({.timeFactor = 0.05});
+    ASSERT_EQ(check(), 0);
+    installOlderApplication();
+    updater_->setUpdateActive(ZraUpdateDownloadFromService);
+    ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
+    // The watchdog's probe shows that the body is being watched (a cancel during the header
+    // wait takes the request's error path instead).
+    ASSERT_TRUE(waitForProbes(1));
+    updater_->cancelDownloadUpdate();
+    ASSERT_TRUE(waitFor(*downloadSpy_));
+    EXPECT_EQ(downloadResult(),
+              std::make_tuple(false, uint(ZraDownloadServiceCancelled), QString()));
+    expectNothingLeft();
+}
+
+TEST_F(UpdateServiceTest, CancelBeforeTheDownloadStartsHasNoEffect) {
+    offerFlavourPackage();
+    startUpdater();
+    ASSERT_EQ(check(), 0);
+    updater_->cancelDownloadUpdate();
+    EXPECT_EQ(download(), std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
+}
+
+TEST_F(UpdateServiceTest, CommandsRunInOrderAndUnknownBytesAreConsumedSilently) {
+    service_.offerNothing(kProductCode);
+    startUpdater();
+    QSignalSpy anyDownload(updater_.get(), &CZRAUpdateHandler::sigUpdateDownloadUpdateResult);
+    updater_->setUpdateActive(7);
+    updater_->setUpdateActive(ZraUpdateCheck);
+    updater_->setUpdateActive(ZraUpdateCheck);
+    ASSERT_TRUE(waitFor(*checkSpy_, 2));
+    EXPECT_EQ(checkSpy_->at(0).at(0).toInt(), 1);
+    EXPECT_EQ(checkSpy_->at(1).at(0).toInt(), 1);
+    EXPECT_EQ(anyDownload.count(), 0);
+    EXPECT_EQ(installSpy_->count(), 0);
+}
+
+}  // namespace
+}  // namespace kestro::test

@@ -1,0 +1,125 @@
+#include "updater_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/platform_paths.h"
+#include "core/system_util.h"
+#include "loopback_receiver_connection.h"
+#include "qt_test_application.h"
+#include "zra_test_packages.h"
+
+namespace kestro::test {
+
+namespace fs = std::filesystem;
+
+fs::path testCertificate(const char* name) {
+    return fs::path(KESTRO_TEST_CERTIFICATES) / name;
+}
+
+std::string unreachableAddress() {
+    // A port that was free a moment ago: bound, then released without listening.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+UpdaterFixture::UpdaterFixture()
+    : service_(testCertificate("server.pem"), testCertificate("server.key")) {
+    ensureQtApplication();
+}
+
+UpdaterFixture::~UpdaterFixture() {
+    updater_.reset();
+}
+
+void UpdaterFixture::startUpdater(const UpdaterOptions& options) {
+    machine_.builder()
+        .timeFactor(options.timeFactor)
+        .receiver(services::kReceiverAddress, services::kReceiverFileServerPort, receiver_.port())
+        .save();
+    UpdaterParts parts;
+    parts.receiverConnection = std::make_unique<LoopbackReceiverConnection>();
+    parts.dongleUsbIds = [ids = options.dongle] { return ids; };
+    const QString base =
+        QString::fromStdString(options.base.empty() ? service_.baseAddress() : options.base);
+    const QString fallback =
+        QString::fromStdString(options.fallback.empty() ? unreachableAddress() : options.fallback);
+    parts.serviceSettings.production = {base, fallback};
+    parts.serviceSettings.staging = {base, fallback};
+    parts.serviceSettings.extraCertificateAuthorities =
+        QString::fromStdString(testCertificate("ca.pem").string());
+    updater_ = std::make_unique<CZRAUpdateHandler>(std::move(parts));
+    updater_->setIsTestMode(options.testMode);
+    checkSpy_ = std::make_unique<QSignalSpy>(updater_.get(),
+                                             &CZRAUpdateHandler::sigUpdateCheckNewVersionResult);
+    downloadSpy_ = std::make_unique<QSignalSpy>(updater_.get(),
+                                                &CZRAUpdateHandler::sigUpdateDownloadUpdateResult);
+    installSpy_ =
+        std::make_unique<QSignalSpy>(updater_.get(), &CZRAUpdateHandler::sigInstallFileResult);
+    downloadProgressSpy_ = std::make_unique<QSignalSpy>(
+        updater_.get(), &CZRAUpdateHandler::sigUpdateNewVersionDownloadProgress);
+    saveProgressSpy_ =
+        std::make_unique<QSignalSpy>(updater_.get(), &CZRAUpdateHandler::sigSaveFileProgress);
+}
+
+services::OfferedPackage UpdaterFixture::offerFlavourPackage() {
+    services::OfferedPackage package;
+    package.productCode = kProductCode;
+    // Large enough to arrive in several pieces after its headers.
+    package.file = workFolder() / "offered.zip";
+    writeLargeFlavourPackage(package.file, 1024 * 1024);
+    service_.offer(package);
+    return package;
+}
+
+void UpdaterFixture::serveReceiverPackage(const std::string& versionText) {
+    // Large enough to need reads after the one that brings the header.
+    const fs::path package = workFolder() / "receiver-light.zip";
+    writeLargeFlavourPackage(package, 300 * 1024);
+    services::serveReceiverFiles(
+        receiver_,
+        {.platform = kReceiverPlatform, .versionText = versionText, .lightPackage = package});
+}
+
+fs::path UpdaterFixture::dataFolder() const {
+    return platformPath(CSystemUtil::getInstance()->getDataPath()).toStdString();
+}
+
+fs::path UpdaterFixture::installFolder() const {
+    return platformPath(CSystemUtil::getInstance()->getKestroZiveZRAInHddPath()).toStdString();
+}
+
+fs::path UpdaterFixture::packageFile() const {
+    return platformPath(CSystemUtil::getInstance()->getKestroZiveZraZipFilePath()).toStdString();
+}
+
+bool UpdaterFixture::applicationInstalled() const {
+    return CSystemUtil::getInstance()->checkZraExeIsInHDD();
+}
+
+bool UpdaterFixture::waitFor(QSignalSpy& spy, int count, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (spy.count() < count && clock.elapsed() < timeoutMs) {
+        spy.wait(int(std::max<qint64>(1, timeoutMs - clock.elapsed())));
+    }
+    return spy.count() >= count;
+}
+
+std::tuple<bool, uint, QString> UpdaterFixture::downloadResult(int index) const {
+    const QList<QVariant> arguments = downloadSpy_->at(index);
+    return {arguments.at(0).toBool(), arguments.at(1).toUInt(), arguments.at(2).toString()};
+}
+
+}  // namespace kestro::test

@@ -1,0 +1,174 @@
+#include "zra_test_packages.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace kestro::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kMadeByUnix = (3u << 8) | 30u;
+constexpr unsigned kMadeByDos = 20u;
+constexpr unsigned kRegularFile = 0100000u;
+constexpr unsigned kSymbolicLink = 0120000u;
+constexpr unsigned kFolder = 0040000u;
+
+unsigned long dosDateOf(const ZipEntry& entry) {
+    return (static_cast<unsigned long>(entry.year - 1980) << 25) |
+           (static_cast<unsigned long>(entry.month) << 21) |
+           (static_cast<unsigned long>(entry.day) << 16) |
+           (static_cast<unsigned long>(entry.hour) << 11) |
+           (static_cast<unsigned long>(entry.minute) << 5) |
+           static_cast<unsigned long>(entry.second / 2);
+}
+
+void addEntry(zipFile zip, const ZipEntry& entry) {
+    zip_fileinfo info{};
+    info.dosDate = dosDateOf(entry);
+    unsigned madeBy = kMadeByDos;
+    if (entry.mode != 0 || entry.link) {
+        madeBy = entry.madeOnDos ? kMadeByDos : kMadeByUnix;
+        const unsigned type =
+            entry.link ? kSymbolicLink : (entry.name.ends_with('/') ? kFolder : kRegularFile);
+        info.external_fa = static_cast<unsigned long>(type | (entry.link ? 0777u : entry.mode))
+                           << 16;
+    }
+    const int method = entry.stored ? 0 : Z_DEFLATED;
+    if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                method, entry.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
+                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0,
+                                1) != ZIP_OK ||
+        zipWriteInFileInZip(zip, entry.content.data(),
+                            static_cast<unsigned>(entry.content.size())) != ZIP_OK ||
+        zipCloseFileInZip(zip) != ZIP_OK) {
+        throw std::runtime_error("cannot write entry " + entry.name);
+    }
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string randomBytes(size_t size) {
+    std::mt19937_64 generator(42);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        const uint64_t value = generator();
+        std::memcpy(bytes.data() + i, &value, 8);
+    }
+    return bytes;
+}
+
+std::vector<ZipEntry> windowsEntries() {
+    return {{.name = "kestroZra/"},
+            {.name = "kestroZra/Orbalo.exe", .content = "MZ stand-in executable"},
+            {.name = "kestroZra/lib/a.dll", .content = "library"},
+            {.name = "other/x.txt", .content = "not part of the application"}};
+}
+
+void writeMacPackageWith(const fs::path& file, std::vector<ZipEntry> bundle) {
+    const fs::path nested = fs::path(file.string() + ".nested.zip");
+    writeZip(nested, bundle);
+    const std::string nestedBytes = readFile(nested);
+    fs::remove(nested);
+    writeZip(file, {{.name = "kestroZra/"},
+                    {.name = "kestroZra/Orbalo.zip", .content = nestedBytes, .stored = true},
+                    {.name = "kestroZra/readme.txt", .content = "package"}});
+}
+
+}  // namespace
+
+void writeZip(const fs::path& file, const std::vector<ZipEntry>& entries) {
+    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    if (zip == nullptr) {
+        throw std::runtime_error("cannot create " + file.string());
+    }
+    try {
+        for (const ZipEntry& entry : entries) {
+            addEntry(zip, entry);
+        }
+    } catch (...) {
+        zipClose(zip, nullptr);
+        throw;
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK) {
+        throw std::runtime_error("cannot finish " + file.string());
+    }
+}
+
+std::vector<ZipEntry> macBundleEntries(const std::string& version) {
+    const std::string framework = "Orbalo.app/Contents/Frameworks/Media.framework/";
+    return {
+        {.name = "Orbalo.app/", .mode = 0755},
+        {.name = "Orbalo.app/Contents/", .mode = 0755},
+        {.name = "Orbalo.app/Contents/MacOS/", .mode = 0755},
+        {.name = "Orbalo.app/Contents/MacOS/Orbalo", .content = "#!/bin/sh\n", .mode = 0755},
+        {.name = "Orbalo.app/Contents/appVersion", .content = version + "\n", .mode = 0644},
+        {.name = "Orbalo.app/Contents/Frameworks/", .mode = 0755},
+        {.name = framework, .mode = 0755},
+        {.name = framework + "Versions/", .mode = 0755},
+        {.name = framework + "Versions/A/", .mode = 0755},
+        {.name = framework + "Versions/A/Media", .content = "media library", .mode = 0755},
+        {.name = framework + "Versions/Current", .content = "A", .link = true},
+        {.name = framework + "Media", .content = "Versions/Current/Media", .link = true},
+        {.name = "__MACOSX/", .mode = 0755},
+        {.name = "__MACOSX/Orbalo.app/._Orbalo", .content = "resource fork", .mode = 0644},
+    };
+}
+
+void writeMacPackage(const fs::path& file, const std::string& version) {
+    writeMacPackageWith(file, macBundleEntries(version));
+}
+
+void writeWindowsPackage(const fs::path& file) {
+    writeZip(file, windowsEntries());
+}
+
+void writeFlavourPackage(const fs::path& file) {
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    writeWindowsPackage(file);
+#else
+    writeMacPackage(file);
+#endif
+}
+
+void writeLargeFlavourPackage(const fs::path& file, size_t bytes) {
+    const ZipEntry large{.name = "media.bin", .content = randomBytes(bytes), .stored = true};
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    std::vector<ZipEntry> entries = windowsEntries();
+    ZipEntry inFolder = large;
+    inFolder.name = "kestroZra/" + large.name;
+    entries.push_back(std::move(inFolder));
+    writeZip(file, entries);
+#else
+    std::vector<ZipEntry> bundle = macBundleEntries("4.1.0");
+    ZipEntry inBundle = large;
+    inBundle.name = "Orbalo.app/Contents/Resources/" + large.name;
+    bundle.push_back(std::move(inBundle));
+    writeMacPackageWith(file, std::move(bundle));
+#endif
+}
+
+void damageFile(const fs::path& file, const std::string& marker) {
+    std::string data = readFile(file);
+    const size_t at = data.find(marker);
+    if (at == std::string::npos) {
+        throw std::runtime_error("marker not found in " + file.string());
+    }
+    data[at] ^= 0x20;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
+}
+
+void truncateFile(const fs::path& file, size_t bytes) {
+    fs::resize_file(file, bytes);
+}
+
+}  // namespace kestro::test

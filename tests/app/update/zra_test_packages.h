@@ -1,0 +1,43 @@
+// Zip archives for the updater's tests and benchmarks, written with minizip's zip interface:
+// entries with Unix modes, symbolic links and dates, and the streaming application's packages in
+// the macOS layout (a nested Orbalo.zip holding the bundle) and the Windows layout (the
+// application's files below kestroZra).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestro::test {
+
+struct ZipEntry {
+    std::string name;     // "/" at the end: a folder
+    std::string content;  // a link's target for links
+    unsigned mode = 0;    // Unix permission bits; with them the entry is made by Unix
+    bool link = false;
+    bool madeOnDos = false;  // a link's type bits from a system that has no links
+    bool stored = false;     // stored rather than deflated
+    // Local date and time of the entry.
+    int year = 2021, month = 3, day = 4, hour = 5, minute = 6, second = 8;
+};
+
+void writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
+
+// The bundle entries of the application (with its executable 0755, a framework with the usual
+// links and a __MACOSX entry).
+std::vector<ZipEntry> macBundleEntries(const std::string& version);
+// kestroZra/Orbalo.zip holding the bundle.
+void writeMacPackage(const std::filesystem::path& file, const std::string& version = "4.1.0");
+// kestroZra/Orbalo.exe, kestroZra/lib/a.dll and other/x.txt.
+void writeWindowsPackage(const std::filesystem::path& file);
+// The package of this build's flavour.
+void writeFlavourPackage(const std::filesystem::path& file);
+// A package of about `bytes` bytes of incompressible data, in this build's layout.
+void writeLargeFlavourPackage(const std::filesystem::path& file, size_t bytes);
+
+// Flips one byte of the first occurrence of `marker` in the file.
+void damageFile(const std::filesystem::path& file, const std::string& marker);
+// Keeps only the first `bytes` bytes of the file.
+void truncateFile(const std::filesystem::path& file, size_t bytes);
+
+}  // namespace kestro::test
