@@ -108,7 +108,7 @@ bool UpdaterFixture::applicationInstalled() const {
     return CSystemUtil::getInstance()->checkZraExeIsInHDD();
 }
 
-bool UpdaterFixture::waitFor(QSignalSpy& spy, int count, int timeoutMs) {
+bool waitForSignals(QSignalSpy& spy, int count, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (spy.count() < count && clock.elapsed() < timeoutMs) {

@@ -32,6 +32,9 @@ std::filesystem::path testCertificate(const char* name);
 // A base address on which nothing listens.
 std::string unreachableAddress();
 
+// Waits (spinning this thread's events) until the spy has `count` signals.
+bool waitForSignals(QSignalSpy& spy, int count = 1, int timeoutMs = 60000);
+
 struct UpdaterOptions {
     double timeFactor = 1.0;
     DongleUsbIds dongle{0x05DD, 0xE012};
@@ -60,8 +63,9 @@ class UpdaterFixture : public ::testing::Test {
     // True once the installed application's executable is there.
     bool applicationInstalled() const;
 
-    // Waits (spinning this thread's events) until the spy has `count` signals.
-    static bool waitFor(QSignalSpy& spy, int count = 1, int timeoutMs = 60000);
+    static bool waitFor(QSignalSpy& spy, int count = 1, int timeoutMs = 60000) {
+        return waitForSignals(spy, count, timeoutMs);
+    }
     // The download result's arguments: result, state, version.
     std::tuple<bool, uint, QString> downloadResult(int index = 0) const;
 

@@ -1,0 +1,236 @@
+// The updater's hot paths against named references, in one run, printing the ratios:
+//   - a package download from the update service stand-in over loopback HTTPS, against curl
+//     fetching the same file from the same server (aim: at least 0.8 of curl's throughput);
+//   - verification and installation of a 200 MB package, against md5sum and unzip on the same
+//     package (aim: no slower than 1.1 times);
+//   - the peak memory of a 500 MB download, measured in a process of its own (aim: below 64 MB).
+//
+//   tarpex_update_bench [--download-megabytes N] [--install-megabytes N] [--memory-megabytes N]
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/platform_paths.h"
+#include "core/system_util.h"
+#include "kestro/services/update_service.h"
+#include "kestro_test/temporary_machine.h"
+#include "loopback_receiver_connection.h"
+#include "update/zra_update_handler.h"
+#include "updater_fixture.h"
+#include "zra_test_packages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestro::test::testCertificate;
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// The update service stand-in in a process of its own, offering `package`.
+class ServiceProcess {
+  public:
+    explicit ServiceProcess(const fs::path& package) {
+        m_process.start(
+            QStringLiteral(KESTRO_UPDATE_SERVICE_PROGRAM),
+            {QString::fromStdString(testCertificate("server.pem").string()),
+             QString::fromStdString(testCertificate("server.key").string()),
+             QLatin1String(kestro::test::kProductCode), QString::fromStdString(package.string())});
+        if (!m_process.waitForReadyRead(30000)) {
+            throw std::runtime_error("the service stand-in did not start");
+        }
+        m_base = QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    ~ServiceProcess() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    const QString& base() const { return m_base; }
+
+  private:
+    QProcess m_process;
+    QString m_base;
+};
+
+std::unique_ptr<CZRAUpdateHandler> makeUpdater(const QString& base) {
+    UpdaterParts parts;
+    parts.receiverConnection = std::make_unique<kestro::test::LoopbackReceiverConnection>();
+    parts.serviceSettings.production = {base, base};
+    parts.serviceSettings.staging = {base, base};
+    parts.serviceSettings.extraCertificateAuthorities =
+        QString::fromStdString(testCertificate("ca.pem").string());
+    return std::make_unique<CZRAUpdateHandler>(std::move(parts));
+}
+
+bool waitFor(QSignalSpy& spy) {
+    return kestro::test::waitForSignals(spy, 1, 30 * 60 * 1000);
+}
+
+// Checks and downloads from `base`; returns the seconds the download command took, or -1.
+double timedDownload(const QString& base) {
+    auto updater = makeUpdater(base);
+    QSignalSpy check(updater.get(), &CZRAUpdateHandler::sigUpdateCheckNewVersionResult);
+    QSignalSpy download(updater.get(), &CZRAUpdateHandler::sigUpdateDownloadUpdateResult);
+    updater->setUpdateActive(ZraUpdateCheck);
+    if (!waitFor(check) || check.at(0).at(0).toInt() != 0) {
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    updater->setUpdateActive(ZraUpdateDownloadFromService);
+    if (!waitFor(download) || !download.at(0).at(0).toBool()) {
+        return -1;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double timedProgram(const QString& program, const QStringList& arguments) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::cerr << program.toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString() << "\n";
+        return -1;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+fs::path hostPath(const QString& path) {
+    return platformPath(path).toStdString();
+}
+
+void printRatio(const char* what, double ours, double reference, const char* aim) {
+    std::printf("%-44s ours %8.3f s  reference %8.3f s  ratio %5.2f  (%s)\n", what, ours, reference,
+                ours > 0 ? reference / ours : 0.0, aim);
+}
+
+void benchDownload(const fs::path& work, qint64 megabytes) {
+    const fs::path package = work / "download.zip";
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
+    ServiceProcess service(package);
+    const double ours = timedDownload(service.base());
+    const double curl =
+        timedProgram(QStringLiteral("curl"),
+                     {QStringLiteral("-sSf"), QStringLiteral("--cacert"),
+                      QString::fromStdString(testCertificate("ca.pem").string()),
+                      QStringLiteral("-o"), QString::fromStdString((work / "curl.zip").string()),
+                      service.base() + QStringLiteral("/api/download/file/17")});
+    printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.80");
+    fs::remove(work / "curl.zip");
+}
+
+void benchInstall(const fs::path& work, qint64 megabytes) {
+    CSystemUtil* util = CSystemUtil::getInstance();
+    fs::create_directories(hostPath(util->getDataPath()));
+    const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
+
+    auto updater = makeUpdater(QStringLiteral("https://127.0.0.1:1"));
+    QSignalSpy install(updater.get(), &CZRAUpdateHandler::sigInstallFileResult);
+    QElapsedTimer clock;
+    clock.start();
+    QFile file(QString::fromStdString(package.string()));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !md5.addData(&file)) {
+        std::cerr << "cannot hash the package\n";
+        return;
+    }
+    updater->setUpdateActive(ZraUpdateInstall);
+    if (!waitFor(install) || !install.at(0).at(0).toBool()) {
+        std::cerr << "installation failed\n";
+        return;
+    }
+    const double ours = clock.nsecsElapsed() / 1e9;
+
+    const QString unpacked = QString::fromStdString((work / "unzip").string());
+    double reference =
+        timedProgram(QStringLiteral("md5sum"), {QString::fromStdString(package.string())});
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    reference += timedProgram(QStringLiteral("unzip"),
+                              {QStringLiteral("-qo"), QString::fromStdString(package.string()),
+                               QStringLiteral("kestroZra/*"), QStringLiteral("-d"), unpacked});
+#else
+    reference +=
+        timedProgram(QStringLiteral("unzip"),
+                     {QStringLiteral("-qo"), QString::fromStdString(package.string()),
+                      QStringLiteral("kestroZra/Orbalo.zip"), QStringLiteral("-d"), unpacked});
+    reference +=
+        timedProgram(QStringLiteral("unzip"),
+                     {QStringLiteral("-qo"), unpacked + QStringLiteral("/kestroZra/Orbalo.zip"),
+                      QStringLiteral("-d"), unpacked});
+#endif
+    std::printf("%-44s ours %8.3f s  reference %8.3f s  ratio %5.2f  (%s)\n",
+                "verify and unpack (time, ours / reference)", ours, reference,
+                reference > 0 ? ours / reference : 0.0, "aim <= 1.10");
+    fs::remove_all(work / "unzip");
+}
+
+// Run in a process of its own: downloads and prints the process's peak resident size.
+int downloadForMemory(const fs::path& package) {
+    ServiceProcess service(package);
+    if (timedDownload(service.base()) < 0) {
+        std::cerr << "download failed\n";
+        return 1;
+    }
+    // The high-water mark of this process's own memory (getrusage would count the parent's
+    // memory copied at fork as well).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());  // kB
+        }
+    }
+    return 0;
+}
+
+void benchMemory(const fs::path& work, qint64 megabytes, const QString& self) {
+    const fs::path package = work / "memory.zip";
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
+    QProcess child;
+    child.start(
+        self, {QStringLiteral("--download-for-memory"), QString::fromStdString(package.string())});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::cerr << "the download process failed: " << child.readAllStandardError().toStdString()
+                  << "\n";
+        return;
+    }
+    const double peakMegabytes = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+    std::printf("%-44s %8.1f MB for %lld MB  (aim < 64 MB)\n", "peak memory of a download",
+                peakMegabytes, megabytes);
+    fs::remove(package);
+}
+
+qint64 option(const QStringList& arguments, const char* name, qint64 fallback) {
+    const qsizetype at = arguments.indexOf(QLatin1String(name));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toLongLong() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    kestro::test::TemporaryMachine machine;
+    machine.builder().save();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--download-for-memory")) {
+        return downloadForMemory(arguments.at(2).toStdString());
+    }
+    kestro::test::TemporaryFolder work;
+    benchMemory(work.path(), option(arguments, "--memory-megabytes", 500),
+                application.applicationFilePath());
+    benchDownload(work.path(), option(arguments, "--download-megabytes", 200));
+    benchInstall(work.path(), option(arguments, "--install-megabytes", 200));
+    return 0;
+}
