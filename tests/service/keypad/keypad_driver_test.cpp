@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../hid/dongle_fixture.h"
+#include "hid_application_loop.h"
 #include "kestro/machine/machine.h"
 #include "kestro/machine/topology.h"
 #include "keypad/kestro_usb.h"
@@ -129,7 +130,10 @@ class KeypadDriver : public testing::Test {
     // Host time = machine time x factor: 0.01 lets a 2-second press pass in 20 ms.
     void fastClock(double factor) { machine_.machine().builder().timeFactor(factor).save(); }
 
-    void start() { ASSERT_EQ(zd_Kestro_Usb_InitWithView(onButton, &kTestView), 0); }
+    void start() {
+        ASSERT_EQ(kestro::test::startHidOnApplicationLoop(), 0);
+        ASSERT_EQ(zd_Kestro_Usb_InitWithView(onButton, &kTestView), 0);
+    }
 
     // Waits for the keypad's arrival code and clears the record.
     void expectConnected() {
