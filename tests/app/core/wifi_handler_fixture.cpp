@@ -81,6 +81,16 @@ void WifiHandlerTest::plugDongle(dongle::DongleSetup setup, machine::Shape shape
     QDir::setCurrent(QString::fromStdString(programFolder.string()));
 }
 
+void WifiHandlerTest::plugWithReceiverPort(uint16_t receiverPort, uint16_t loopbackPort,
+                                           machine::Shape shape) {
+    dongle::DongleSetup setup = defaultSetup();
+    setup.receivers.push_back({"192.168.43.1", receiverPort, loopbackPort});
+    plugDongle(setup, shape);
+    startHandler();
+    ASSERT_TRUE(waitWithEvents([&] { return connectResultSpy_->count() > 0; }));
+    ASSERT_TRUE(connectResultSpy_->last().at(0).toBool());
+}
+
 void WifiHandlerTest::writeSettingsDatabase(bool lockOn, const QString& password) {
     CZRASetting writer({.deviceModel = 4, .appFromHDD = false, .wifiKestro = true});
     writer.restartUsbDbSetting();

@@ -49,6 +49,10 @@ class WifiHandlerTest : public testing::Test {
     // Plugs and serves the dongle.
     void plugDongle(dongle::DongleSetup setup = defaultSetup(),
                     machine::Shape shape = machine::Shape::KestroEmeaVx20);
+    // Plugs a dongle whose tunnel leads `receiverPort` of the receiver to `loopbackPort`, starts
+    // the handler and waits until the dongle reports its link up.
+    void plugWithReceiverPort(uint16_t receiverPort, uint16_t loopbackPort,
+                              machine::Shape shape = machine::Shape::KestroEmeaVx20);
     // Writes the settings database of the volume with the lock as given.
     void writeSettingsDatabase(bool lockOn, const QString& password);
     bool settingsDatabaseExists() const;
