@@ -86,18 +86,19 @@ TEST_F(WifiTunnelTest, LinkThatDropsAndReturnsClosesPortsAndTheyOpenAgain) {
     const size_t codesBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
 
     dongle().unplug();
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE, codesBefore + 1));
     ASSERT_TRUE(codes_.waitUntil([] {
         tZd_KestroWifi_FoundInterfaceTag found{};
         zd_Kestro_Wifi_GetFoundInterface(&found);
         return found.foundState == 0;
     }));
     EXPECT_EQ(zd_Kestro_Wifi_ResponseWifiConnectionState(), ZD_KESTRO_WIFI_CONNECTION_UNKNOWN);
-    // The loss is told once.
-    EXPECT_EQ(codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE), codesBefore + 1);
     // Requests while the link is down fail on the writer with their code.
     ASSERT_EQ(zd_Kestro_Wifi_SetWifiConnection(), 0);
     ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_SET_WIFI_CONNECTION));
     EXPECT_EQ(zd_Kestro_Wifi_ResponseSetWifiConnection(), ZD_KESTRO_WIFI_RESULT_FAILED);
+    // The loss was told once: no second connection-state code came meanwhile.
+    EXPECT_EQ(codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE), codesBefore + 1);
 
     dongle().plug();
     ASSERT_TRUE(waitForConnectionState(ZD_KESTRO_WIFI_CONNECTED));
