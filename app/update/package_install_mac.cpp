@@ -27,14 +27,13 @@ void CZRAUpdateHandler::_installUpdateFile() {
         QStringLiteral("%1/%2").arg(QLatin1String(kPackageFolder), QLatin1String(kNestedArchive));
     const QString nestedFile =
         QStringLiteral("%1/%2").arg(installFolder, QLatin1String(kNestedArchive));
-    const int result1 =
-        _unzipFileForOneFile(util->getKestroZiveZraZipFilePath(), installFolder, nestedEntry);
-    if (result1 != 0) {
-        emit sigInstallFileResult(false);
-    } else {
-        emit sigInstallFileResult(_unzipFileForAll(nestedFile, installFolder) == 0);
-    }
+    const bool installed = _unzipFileForOneFile(util->getKestroZiveZraZipFilePath(), installFolder,
+                                                nestedEntry) == 0 &&
+                           _unzipFileForAll(nestedFile, installFolder) == 0;
+    // The nested archive goes before the result is told, so whoever acts on the result finds
+    // the install folder as it stays.
     if (QFileInfo::exists(platformPath(nestedFile))) {
         QFile::remove(platformPath(nestedFile));
     }
+    emit sigInstallFileResult(installed);
 }

@@ -8,13 +8,11 @@ namespace kestro::test {
 
 int startHidOnApplicationLoop() {
     // The application thread lives as long as the process, as a program's main thread does.
-    static const int result = [] {
-        auto* application = new ApplicationLoop;
-        return application->call([] {
-            zd_Util_InitTimeClockResolution();
-            return hid_preinit();
-        });
-    }();
+    static ApplicationLoop* const application = new ApplicationLoop;
+    static const int result = application->call([] {
+        zd_Util_InitTimeClockResolution();
+        return hid_preinit();
+    });
     return result;
 }
 
