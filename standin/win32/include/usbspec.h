@@ -1,4 +1,4 @@
-// USB descriptors as the USB specification lays them out, for non-Windows hosts.
+// USB descriptors laid out as the USB standard defines them, for non-Windows hosts.
 #pragma once
 
 #include "kestro_win32/base_types.h"
