@@ -484,8 +484,11 @@ TEST_F(MainWindowPagesTest, MissingDriverPageLayoutsAndHiding) {
     std::ofstream(volume_ / "driver" / "KestroZiveDriver_setup.exe") << "#!/bin/sh\n";
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::NO_DRIVER);
     texts = visibleTexts();
-    EXPECT_TRUE(texts.contains(textOf(L::TEXT_KESTRO_NO_DRIVER).arg(modelWord())));
-    EXPECT_TRUE(texts.contains(textOf(L::TEXT_INSTALL)));
+    // The page looks on the program's drive ("E:"); macOS paths have no drive letter, so there
+    // it always offers the download.
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_KESTRO_NO_DRIVER).arg(modelWord())), kWindowsFlavour);
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_INSTALL)), kWindowsFlavour);
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_DOWNLOAD)), !kWindowsFlavour);
     saveScreenshot("18-missing-driver-install");
 
     // Another page hides it.
@@ -503,7 +506,7 @@ TEST_F(MainWindowPagesTest, MissingDriverActionInstallsFromTheDongle) {
     std::ofstream(volume_ / "driver" / "KestroZiveDriver_setup.exe")
         << "#!/bin/sh\necho \"$@\" > '" << record.string() << "'\n";
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::NO_DRIVER);
-    ASSERT_TRUE(click(textOf(L::TEXT_INSTALL)));
+    ASSERT_TRUE(click(textOf(kWindowsFlavour ? L::TEXT_INSTALL : L::TEXT_DOWNLOAD)));
     EXPECT_FALSE(window_->isVisible());
     if (kWindowsFlavour) {
         EXPECT_TRUE(waitUntil([&] { return fs::exists(record); }));
