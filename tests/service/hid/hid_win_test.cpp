@@ -163,10 +163,21 @@ TEST_F(HidWinTest, VolumeSearchFailsForWrongDepthsAndForDrivesWithoutVolume) {
               nullptr);
     EXPECT_EQ(hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "relative", 3, 2),
               nullptr);
+    EXPECT_EQ(
+        hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "\\\\srv\\share", 3, 2),
+        nullptr);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("device failed : hpath = \\\\?\\Q:, 2\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("device failed : hpath = \\\\?\\r:, 123\n"), std::string::npos)
         << printed;
+    EXPECT_NE(printed.find("device failed : hpath = \\\\?\\\\:, 123\n"), std::string::npos)
+        << printed;
+}
+
+TEST_F(HidWinTest, BareDriveLetterLeadsToTheVolumesHidInterface) {
+    machine_.add(km::Shape::KestroWwVx10, {.drive = "E:"});
+    Device device(hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "E", 3, 2));
+    EXPECT_NE(device, nullptr);
 }
 
 TEST_F(HidWinTest, CompositeSearchFindsTheKeypadBesideAWifiInterface) {
