@@ -61,8 +61,9 @@ typedef enum tZd_WifiWriteResult {
 } tZd_WifiWriteResult;
 
 // Queues a request. 0, ZD_ERROR_QUEUE_LOCK when the queue lock cannot be taken, or
-// ZD_ERROR_QUEUE_CREATE when the queue does not take the message; on failure the record still
-// belongs to the caller.
+// ZD_ERROR_QUEUE_CREATE when the queue does not take the message; a failure is logged and the
+// record still belongs to the caller. The API entries return 0 either way: the host learns what
+// became of a request from its result state or answer, never from the entry.
 int32_t _Kestro_Wifi_SendSelfMsg(int32_t msgType, void* pInfo, uint32_t priority);
 
 // The writer thread's frame buffer (ZD_WIFI_FRAME_SIZE bytes).
