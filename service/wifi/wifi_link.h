@@ -106,4 +106,4 @@ void zd_WifiTunnel_LinkOpened(void);
 // Stops the writer and reader threads, joins them and releases the queue, the buffers, the
 // caches and the port table, so that zd_Kestro_Wifi_Init can run again (tests, and a host that
 // unloads the library). Port records the host still holds become invalid.
-extern "C" ZD_API void zd_Kestro_Wifi_Stop(void);
+extern "C" ZD_INTERNAL void zd_Kestro_Wifi_Stop(void);
