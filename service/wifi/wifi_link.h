@@ -52,6 +52,12 @@ typedef struct tZd_KestroWifi_SelfMsgTag {
     int32_t reserved;
     void* pInfo;
 } tZd_KestroWifi_SelfMsgTag;
+// The queue's message size: 12 bytes on the 32-bit Windows build, 16 on the 64-bit builds.
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(tZd_KestroWifi_SelfMsgTag) == 12);
+#else
+static_assert(sizeof(void*) != 8 || sizeof(tZd_KestroWifi_SelfMsgTag) == 16);
+#endif
 
 // Result of one device write.
 typedef enum tZd_WifiWriteResult {
