@@ -7,11 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <thread>
 
 #include "kestro/machine/current_machine.h"
 #include "kestro/machine/host_launch.h"
-#include "kestro/machine/process_table.h"
 #include "kestro_macos/bundle_launch.h"
 
 namespace kestro::test {
@@ -98,25 +96,6 @@ std::vector<nlohmann::json> recordedEvents(const fs::path& file) {
 std::string fileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-void endMachineProcesses() {
-    const auto machine = machine::currentMachine();
-    const machine::ProcessTable table(*machine);
-    for (const machine::ProcessEntry& process : table.list()) {
-        table.terminate(process.pid);
-    }
 }
 
 }  // namespace kestro::test

@@ -3,15 +3,14 @@
 // file, dongles plugged with kestro-machine, and what the stand-ins recorded.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "kestro_test/temporary_machine.h"
+#include "zra_standin.h"
 
 namespace kestro::test {
 
@@ -40,12 +39,5 @@ std::string plugWithTool(const std::filesystem::path& machineRoot, const std::st
 std::vector<nlohmann::json> recordedEvents(const std::filesystem::path& file);
 
 std::string fileText(const std::filesystem::path& file);
-
-// Checks `condition` until it holds or `timeout` passes; whether it held.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
-// Ends every process of the current machine.
-void endMachineProcesses();
 
 }  // namespace kestro::test

@@ -50,7 +50,7 @@ class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
         server_ = kestro::machine::spawnInOwnProcessGroup({KESTRO_ZRA_STANDIN_PROGRAM},
                                                           std::nullopt, error);
         ASSERT_TRUE(server_) << error;
-        ASSERT_TRUE(kestro::test::eventually([] { return fs::exists(mac::controlSocketPath()); }));
+        ASSERT_TRUE(kestro::test::waitUntil([] { return fs::exists(mac::controlSocketPath()); }));
     }
 
     kestro::test::TemporaryMachine machine_;
