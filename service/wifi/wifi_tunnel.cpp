@@ -607,9 +607,6 @@ void zd_WifiTunnel_Send(int32_t msgType, void* pInfo) {
 }
 
 void zd_WifiTunnel_HandleReply(const tZd_WifiFrame_Reply* reply) {
-    if (reply->family == ZD_WIFI_FAMILY_UDP_CONTROL) {
-        return;  // the library opens no UDP ports; their answers are not read
-    }
     uint32_t clientPort = 0;
     uint32_t serverPort = 0;
     switch (reply->function) {

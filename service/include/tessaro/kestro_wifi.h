@@ -316,6 +316,24 @@ ZD_INTERNAL int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag
 ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void);
 ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void);
 
+// ---- UDP and broadcast tunnel (no table entry) ----
+// Each checks and copies its arguments and queues the request: 0, ZD_ERROR_BAD_PARAMETER for a
+// null address or a write without data, ZD_ERROR_OUT_OF_MEMORY. Nothing is reported back: a port
+// above 65535 or a closed interface drops the request on the writer thread, and a write longer
+// than one frame goes out as consecutive frames.
+
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpOpenConnection(const uint8_t ipAddr[4], uint32_t port,
+                                                     uint32_t flag);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpCloseConnection(const uint8_t ipAddr[4], uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                const uint8_t* pData, uint32_t dataLen);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastOpenConnection(const uint8_t ipAddr[4],
+                                                              uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastCloseConnection(const uint8_t ipAddr[4],
+                                                               uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                         const uint8_t* pData, uint32_t dataLen);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,7 @@
 // The Wi-Fi module of the dongle stand-in: answers the host's Wi-Fi frames as the dongle's
 // firmware does (connection state, access-point settings, scan list, receiver address, general
-// data, identity, firmware chunks, TCP tunnel to loopback) and can be scripted to misbehave.
+// data, identity, firmware chunks, TCP and UDP tunnel to loopback) and can be scripted to
+// misbehave.
 //
 // Every request that has an answer is answered by one frame of the same family and function with
 // the result in byte 8; requests the module does not know are counted and left unanswered.
@@ -92,6 +93,7 @@ struct ReplyRule {
 };
 
 class TcpTunnel;
+class UdpRelay;
 class FirmwareImageReceiver;
 
 class WifiFirmware {
@@ -129,6 +131,7 @@ class WifiFirmware {
     FirmwareVersion version() const;
     std::optional<std::vector<uint8_t>> generalData(const std::string& name) const;
     size_t openConnections() const;
+    size_t openUdpPorts() const;  // unicast and broadcast pairs the host has open
     std::vector<uint8_t> lastFirmwareImage() const;  // the last complete image
 
     // Requests seen so far (also those the module left unanswered or refused).
@@ -192,6 +195,15 @@ class WifiFirmware {
     Outcome tcpCloseRequest(std::span<const uint8_t> payload);
     Outcome tcpWriteRequest(std::span<const uint8_t> payload);
     Outcome tcpCloseAllRequest(std::span<const uint8_t> payload);
+    Outcome udpOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpWriteRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastWriteRequest(std::span<const uint8_t> payload);
+    // The six above: open, close or write (the function's low digit) of a unicast or broadcast
+    // pair.
+    Outcome udpRequest(uint8_t function, std::span<const uint8_t> payload);
     Outcome moduleNameRequest(std::span<const uint8_t> payload);
     Outcome versionRequest(std::span<const uint8_t> payload);
     Outcome macRequest(std::span<const uint8_t> payload);
@@ -223,6 +235,7 @@ class WifiFirmware {
     std::map<uint16_t, size_t> requestCounts_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
+    std::unique_ptr<UdpRelay> udp_;
 };
 
 }  // namespace kestro::dongle
