@@ -151,7 +151,8 @@ class WifiFirmware {
     void restoreLink();
     void script(uint8_t family, uint8_t function, ReplyRule rule);
     void clearScripts();
-    // Sends the answers that Hold rules kept back, in the order of their requests.
+    // Sends the answers that Hold rules kept back, in the order of their requests, and ends
+    // those rules: later requests are answered at once.
     void releaseHeldAnswers();
     // A silent module takes requests and neither carries them out nor answers them.
     void setSilent(bool silent);
@@ -179,7 +180,7 @@ class WifiFirmware {
     static Handler handlerFor(uint8_t family, uint8_t function);
     std::optional<ReplyRule> takeRule(uint8_t family, uint8_t function);
     void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay,
-                 bool hold);
+                 std::optional<uint64_t> holdGeneration);
 
     Outcome connectionStateRequest(std::span<const uint8_t> payload);
     Outcome joinRequest(std::span<const uint8_t> payload);
@@ -232,6 +233,7 @@ class WifiFirmware {
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
+    uint64_t holdGeneration_ = 0;                     // releases so far
     std::map<uint16_t, size_t> requestCounts_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
