@@ -22,8 +22,31 @@ void onWifiResponse(uint32_t code) {
 }  // namespace
 
 void ResponseCodes::add(uint32_t code) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     codes_.push_back(code);
+    arrived_.notify_all();
+    if (hold_ == Hold::Armed && code == holdCode_) {
+        hold_ = Hold::Holding;
+        arrived_.notify_all();
+        arrived_.wait(lock, [&] { return hold_ == Hold::Released; });
+    }
+}
+
+void ResponseCodes::holdAt(uint32_t code) {
+    std::lock_guard lock(mutex_);
+    hold_ = Hold::Armed;
+    holdCode_ = code;
+}
+
+bool ResponseCodes::waitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return hold_ == Hold::Holding; });
+}
+
+void ResponseCodes::release() {
+    std::lock_guard lock(mutex_);
+    hold_ = Hold::Released;
     arrived_.notify_all();
 }
 
@@ -93,6 +116,7 @@ bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
 }
 
 void WifiEngineTest::TearDown() {
+    codes_.release();  // a test that failed while holding a thread lets it go
     zd_Kestro_Wifi_Stop();
     std::lock_guard lock(recorderMutex);
     recorder = nullptr;

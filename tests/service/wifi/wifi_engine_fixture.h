@@ -32,10 +32,21 @@ class ResponseCodes {
     // Waits until `code` has been given `times` times in all.
     bool waitFor(uint32_t code, size_t times = 1);
 
+    // The next time `code` is given, the engine thread that gives it is held in the callback
+    // until release(): a test can so keep the writer thread busy with one request.
+    void holdAt(uint32_t code);
+    // Waits until a thread is held; false after 10 s.
+    bool waitUntilHeld();
+    void release();
+
   private:
+    enum class Hold { None, Armed, Holding, Released };
+
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<uint32_t> codes_;
+    Hold hold_ = Hold::None;
+    uint32_t holdCode_ = 0;
 };
 
 // The library path of `name` on the dongle's volume ("E:\name" on Windows, under its mount

@@ -91,6 +91,14 @@ struct ReplyRule {
     int times = -1;
 };
 
+// One request as the module received it, in arrival order.
+struct SeenRequest {
+    uint8_t family = 0;
+    uint8_t function = 0;
+    size_t payloadLength = 0;
+    std::vector<uint8_t> head;  // the first (up to) four payload bytes: the ports of a TCP request
+};
+
 class TcpTunnel;
 class UdpRelay;
 class FirmwareImageReceiver;
@@ -137,6 +145,7 @@ class WifiFirmware {
     size_t requestCount(uint8_t family, uint8_t function) const;
     bool waitForRequests(uint8_t family, uint8_t function, size_t count,
                          std::chrono::milliseconds timeout) const;
+    std::vector<SeenRequest> requestsSeen() const;
 
     // Scripting.
     void setScanList(std::vector<ScanEntry> entries);
@@ -221,6 +230,7 @@ class WifiFirmware {
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::map<uint16_t, size_t> requestCounts_;
+    std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
     std::unique_ptr<UdpRelay> udp_;
