@@ -304,5 +304,36 @@ std::vector<ModelCase> modelCases() {
 INSTANTIATE_TEST_SUITE_P(Roads, WifiModelTest, testing::ValuesIn(modelCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The Linux-based dongle's mode starts the engine but opens no interface: a settings request
+// fails on the writer with its line and its code, and the connection state reads as unknown.
+TEST(WifiLinuxKestroMode, RequestsFailWithoutAnInterface) {
+    TemporaryMachine machine;
+    const km::Machine& description = machine.builder().timeFactor(0.005).save();
+    std::ofstream(description.tempFolder() / "service_config.ini") << "MSG_FLAG=7FF2\n";
+    zd_Util_CreateQueueDir();
+    zd_Log_Init();
+    ResponseCodes codes;
+    static ResponseCodes* recorder = nullptr;
+    recorder = &codes;
+    ConsoleCapture console;
+    zd_Kestro_Wifi_PreInit(ZD_KESTRO_MODE_LINUX_KESTRO);
+    ASSERT_EQ(zd_Kestro_Wifi_Init(nullptr, [](uint32_t code) { recorder->add(code); }), 0);
+    EXPECT_EQ(zd_Kestro_Wifi_SetWifiConnection(), 0);
+    EXPECT_EQ(zd_Kestro_Wifi_GetWifiConnectionState(), 0);
+    EXPECT_TRUE(codes.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE));
+    const std::string log = console.take();
+    EXPECT_EQ(codes.all(), (std::vector<uint32_t>{ZD_KESTRO_WIFI_RESPONSE_SET_WIFI_CONNECTION,
+                                                  ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE}));
+    EXPECT_EQ(zd_Kestro_Wifi_ResponseSetWifiConnection(), ZD_KESTRO_WIFI_RESULT_FAILED);
+    EXPECT_EQ(zd_Kestro_Wifi_ResponseWifiConnectionState(), ZD_KESTRO_WIFI_CONNECTION_UNKNOWN);
+    zd_Kestro_Wifi_Stop();
+    zd_Log_Destroy();
+    EXPECT_NE(log.find("_Kestro_Wifi_SendSetWifiConnection : no send failed \n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("_Kestro_Wifi_SendGetWifiConnectionState : no send failed \n"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace
 }  // namespace kestro::test
