@@ -106,6 +106,10 @@ typedef enum tZd_KestroWifiTcpState {
 #define ZD_KESTRO_WIFI_AP_STRINGS_MAX 2015u   // the three together
 #define ZD_KESTRO_WIFI_GENERAL_NAME_MAX 255u  // general-data item name
 #define ZD_KESTRO_WIFI_TCP_WRITE_MAX 20360u   // bytes one TcpWriteData accepts
+// Received bytes a tunnel port keeps while nobody reads them (8 MiB, far more than a reader that
+// keeps up ever holds). Data beyond it closes the port: what it held is dropped, a close goes to
+// the dongle, and the reader gets the closed-port result (-1) rather than a gap in the data.
+#define ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX (8u * 1024u * 1024u)
 
 // ---- Records ----
 

@@ -104,6 +104,9 @@ void TcpTunnel::relay(Connection& connection) {
             break;
         }
         const auto data = std::span<const uint8_t>(buffer.data(), static_cast<size_t>(received));
+        if (!window_.admit(data.size(), connection.ended)) {
+            return;  // closed by the host while waiting for its reader
+        }
         send_(portFrame(wifi_frame::kTcpReceived, connection.clientPort, connection.serverPort,
                         data));
         std::function<void()> reached;
@@ -152,6 +155,7 @@ uint32_t TcpTunnel::write(uint16_t clientPort, uint16_t serverPort, std::span<co
 // Stops the reader (the socket is shut down under it) and releases the connection's socket.
 void TcpTunnel::finish(Connection& connection) {
     ::shutdown(connection.socket, SHUT_RDWR);
+    window_.wakeAll();
     if (connection.reader.joinable()) {
         connection.reader.join();
     }
@@ -180,6 +184,7 @@ void TcpTunnel::closeAll(bool tellHost) {
         }
     }
     connections_.clear();
+    window_.reset();
 }
 
 // Connections whose far end closed stay until here, so their reader threads are joined.

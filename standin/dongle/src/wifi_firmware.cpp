@@ -232,7 +232,8 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
         declaredLength = static_cast<uint32_t>(wf::kMaxPayload + 1);
     }
     deliver(wf::encodeReply(request->family, request->function, *outcome.payload, declaredLength),
-            std::move(outcome.after), rule ? rule->delay : MachineDuration{});
+            std::move(outcome.after), rule ? rule->delay : MachineDuration{},
+            action == ReplyRule::Action::Hold);
 }
 
 std::optional<ReplyRule> WifiFirmware::takeRule(uint8_t family, uint8_t function) {
@@ -253,14 +254,17 @@ std::optional<ReplyRule> WifiFirmware::takeRule(uint8_t family, uint8_t function
 }
 
 void WifiFirmware::deliver(std::vector<uint8_t> frame, std::function<void()> after,
-                           MachineDuration delay) {
+                           MachineDuration delay, bool hold) {
     auto send = [this, frame = std::move(frame), after = std::move(after)] {
         wiring_.send(frame);
         if (after) {
             after();
         }
     };
-    if (delay > MachineDuration::zero()) {
+    if (hold) {
+        std::lock_guard lock(mutex_);
+        heldAnswers_.push_back(std::move(send));
+    } else if (delay > MachineDuration::zero()) {
         wiring_.later(delay, std::move(send));
     } else {
         send();
@@ -341,6 +345,7 @@ void WifiFirmware::powerOff() {
         ++joinAttempt_;
         runtimeAccessPoint_.reset();
         image_->reset();
+        heldAnswers_.clear();
     }
     tunnel_->closeAll(false);
     udp_->closeAll();
@@ -763,6 +768,17 @@ void WifiFirmware::clearScripts() {
     scripts_.clear();
 }
 
+void WifiFirmware::releaseHeldAnswers() {
+    std::vector<std::function<void()>> held;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(heldAnswers_);
+    }
+    for (const std::function<void()>& send : held) {
+        send();
+    }
+}
+
 void WifiFirmware::setSilent(bool silent) {
     std::lock_guard lock(mutex_);
     silent_ = silent;
@@ -770,6 +786,14 @@ void WifiFirmware::setSilent(bool silent) {
 
 void WifiFirmware::unplugAfterTunnelBytes(uint64_t bytes) {
     tunnel_->setRelayLimit(bytes, [this] { wiring_.unplug(); });
+}
+
+void WifiFirmware::waitForHostReader(size_t reports) {
+    tunnel_->hostReadWindow().setLimit(reports);
+}
+
+void WifiFirmware::tunnelBytesTaken(uint64_t bytes) {
+    tunnel_->hostReadWindow().taken(bytes);
 }
 
 void WifiFirmware::sendFrame(std::span<const uint8_t> frame) {

@@ -24,29 +24,29 @@ void onWifiResponse(uint32_t code) {
 void ResponseCodes::add(uint32_t code) {
     std::unique_lock lock(mutex_);
     codes_.push_back(code);
-    arrived_.notify_all();
-    if (hold_ == Hold::Armed && code == holdCode_) {
-        hold_ = Hold::Holding;
+    if (holdCode_ == code) {
+        holdCode_.reset();
+        held_ = true;
         arrived_.notify_all();
-        arrived_.wait(lock, [&] { return hold_ == Hold::Released; });
+        arrived_.wait(lock, [&] { return !held_; });
     }
+    arrived_.notify_all();
 }
 
 void ResponseCodes::holdAt(uint32_t code) {
     std::lock_guard lock(mutex_);
-    hold_ = Hold::Armed;
     holdCode_ = code;
 }
 
 bool ResponseCodes::waitUntilHeld() {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, std::chrono::seconds(10),
-                             [&] { return hold_ == Hold::Holding; });
+    return arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return held_; });
 }
 
-void ResponseCodes::release() {
+void ResponseCodes::resume() {
     std::lock_guard lock(mutex_);
-    hold_ = Hold::Released;
+    holdCode_.reset();
+    held_ = false;
     arrived_.notify_all();
 }
 
@@ -116,7 +116,7 @@ bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
 }
 
 void WifiEngineTest::TearDown() {
-    codes_.release();  // a test that failed while holding a thread lets it go
+    codes_.resume();
     zd_Kestro_Wifi_Stop();
     std::lock_guard lock(recorderMutex);
     recorder = nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,20 +34,18 @@ class ResponseCodes {
     bool waitFor(uint32_t code, size_t times = 1);
 
     // The next time `code` is given, the engine thread that gives it is held in the callback
-    // until release(): a test can so keep the writer thread busy with one request.
+    // until resume(): a reader held up as a busy machine may hold it.
     void holdAt(uint32_t code);
-    // Waits until a thread is held; false after 10 s.
+    // Waits (up to 10 s) until a thread is held.
     bool waitUntilHeld();
-    void release();
+    void resume();
 
   private:
-    enum class Hold { None, Armed, Holding, Released };
-
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<uint32_t> codes_;
-    Hold hold_ = Hold::None;
-    uint32_t holdCode_ = 0;
+    std::optional<uint32_t> holdCode_;
+    bool held_ = false;
 };
 
 // The library path of `name` on the dongle's volume ("E:\name" on Windows, under its mount

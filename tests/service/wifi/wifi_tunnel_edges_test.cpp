@@ -118,7 +118,7 @@ TEST_P(TcpWriteSplit, AcceptsUpToTheCapAndSendsItInFrames) {
     EXPECT_EQ(zd_Kestro_Wifi_TcpWriteData(port, data.data(), GetParam().dataLen, 0),
               GetParam().accepted);
     EXPECT_EQ(zd_Kestro_Wifi_TcpWriteData(port, data.data(), 1, 0), 0);
-    codes_.release();
+    codes_.resume();
 
     ASSERT_TRUE(wifi().waitForRequests(kTcpFamily, kTcpWrite, GetParam().frames.size(),
                                        std::chrono::seconds(10)));
@@ -160,7 +160,7 @@ TEST_F(WifiTunnelEdgesTest, FastPortsGoAheadOfOtherWritesButNotOfControlRequests
     ASSERT_EQ(zd_Kestro_Wifi_TcpWriteData(fast, data.data(), 100, 0), 100);
     ASSERT_EQ(zd_Kestro_Wifi_GetKestroWifiIPAddress(), 0);
     ASSERT_EQ(zd_Kestro_Wifi_SetWifiConnection(), 0);
-    codes_.release();
+    codes_.resume();
     ASSERT_TRUE(wifi().waitForRequests(0x01, 0x04, 1, std::chrono::seconds(10)));
 
     std::vector<std::string> order;

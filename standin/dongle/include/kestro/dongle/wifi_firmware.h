@@ -80,10 +80,11 @@ struct WifiSetup {
 //   Malformed  carries it out; the answer's length field is one more than its payload
 //   Oversize   carries it out; the answer's length field claims more than a frame holds
 //   Unplug     the dongle is pulled out as the request arrives
+//   Hold       carries it out; the answer waits until releaseHeldAnswers()
 // The rule lets `skip` matching requests pass untouched first, then applies to `times` of them
 // (-1: to all that follow).
 struct ReplyRule {
-    enum class Action { Answer, Drop, Refuse, Malformed, Oversize, Unplug };
+    enum class Action { Answer, Drop, Refuse, Malformed, Oversize, Unplug, Hold };
     Action action = Action::Answer;
     uint8_t result = 1;
     MachineDuration delay{};
@@ -159,10 +160,19 @@ class WifiFirmware {
     void restoreLink();
     void script(uint8_t family, uint8_t function, ReplyRule rule);
     void clearScripts();
+    // Sends the answers that Hold rules kept back, in the order of their requests.
+    void releaseHeldAnswers();
     // A silent module takes requests and neither carries them out nor answers them.
     void setSilent(bool silent);
     // Pulls the dongle out once the tunnel has relayed `bytes` more bytes to the host.
     void unplugAfterTunnelBytes(uint64_t bytes);
+    // For tests of what the tunnel carries rather than how fast: a report of relayed bytes goes
+    // to the host only while fewer than `reports` earlier ones carry bytes the host has not
+    // taken yet (as told by tunnelBytesTaken), so a reader that a busy machine holds up never
+    // overflows the host's input queue. 0 (the default): the tunnel relays as a real dongle
+    // does, whether the host keeps up or not.
+    void waitForHostReader(size_t reports);
+    void tunnelBytesTaken(uint64_t bytes);
     // Sends any bytes as a Wi-Fi input report (unsolicited or broken frames).
     void sendFrame(std::span<const uint8_t> frame);
 
@@ -177,7 +187,8 @@ class WifiFirmware {
 
     static Handler handlerFor(uint8_t family, uint8_t function);
     std::optional<ReplyRule> takeRule(uint8_t family, uint8_t function);
-    void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay);
+    void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay,
+                 bool hold);
 
     Outcome connectionStateRequest(std::span<const uint8_t> payload);
     Outcome joinRequest(std::span<const uint8_t> payload);
@@ -229,6 +240,7 @@ class WifiFirmware {
     std::vector<uint8_t> lastImage_;
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
+    std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
     std::map<uint16_t, size_t> requestCounts_;
     std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
