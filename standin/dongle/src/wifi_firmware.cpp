@@ -196,6 +196,10 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
         std::lock_guard lock(mutex_);
         holdGeneration = holdGeneration_;
         ++requestCounts_[key];
+        const std::span<const uint8_t> head =
+            request->payload.first(std::min<size_t>(request->payload.size(), 4));
+        requestsSeen_.push_back({request->family, request->function, request->payload.size(),
+                                 std::vector<uint8_t>(head.begin(), head.end())});
         requestSeen_.notify_all();
         if (silent_) {
             return;
@@ -704,6 +708,11 @@ bool WifiFirmware::waitForRequests(uint8_t family, uint8_t function, size_t coun
         auto it = requestCounts_.find(keyOf(family, function));
         return it != requestCounts_.end() && it->second >= count;
     });
+}
+
+std::vector<SeenRequest> WifiFirmware::requestsSeen() const {
+    std::lock_guard lock(mutex_);
+    return requestsSeen_;
 }
 
 // --- scripting --------------------------------------------------------------------------------

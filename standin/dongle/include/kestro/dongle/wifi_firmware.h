@@ -92,6 +92,14 @@ struct ReplyRule {
     int times = -1;
 };
 
+// One request as the module received it, in arrival order.
+struct SeenRequest {
+    uint8_t family = 0;
+    uint8_t function = 0;
+    size_t payloadLength = 0;
+    std::vector<uint8_t> head;  // the first (up to) four payload bytes: the ports of a TCP request
+};
+
 class TcpTunnel;
 class UdpRelay;
 class FirmwareImageReceiver;
@@ -138,6 +146,7 @@ class WifiFirmware {
     size_t requestCount(uint8_t family, uint8_t function) const;
     bool waitForRequests(uint8_t family, uint8_t function, size_t count,
                          std::chrono::milliseconds timeout) const;
+    std::vector<SeenRequest> requestsSeen() const;
 
     // Scripting.
     void setScanList(std::vector<ScanEntry> entries);
@@ -235,6 +244,7 @@ class WifiFirmware {
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
     uint64_t holdGeneration_ = 0;                     // releases so far
     std::map<uint16_t, size_t> requestCounts_;
+    std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
     std::unique_ptr<UdpRelay> udp_;
