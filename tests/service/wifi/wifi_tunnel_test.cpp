@@ -15,6 +15,8 @@ namespace {
 namespace kd = kestro::dongle;
 
 constexpr uint32_t kReceiverPort = 8080;
+// Half the 32 reports the host's HID layer keeps: room for the answers that share the queue.
+constexpr size_t kReportsAheadOfTheReader = 16;
 const std::string kRequest = "GET /zra/package.zip HTTP/1.0\r\nHost: 192.168.43.1:8080\r\n\r\n";
 
 std::string randomBody(size_t size) {
@@ -34,10 +36,15 @@ class WifiTunnelTest : public WifiEngineTest {
         return start(setup);
     }
 
+    // Opens (or re-opens) `port` to the receiver; true once it is connected.
+    static bool connectPort(tZd_KestroWifi_TcpPortInfoTag** port) {
+        return zd_Kestro_Wifi_TcpOpenConnection(port, kReceiverPort, 1, 3000) == 0 &&
+               zd_Kestro_Wifi_TcpWaitForConnected(*port, 5000) == 1;
+    }
+
     // Opens (or re-opens) `port`, sends the request and reads until the server has closed.
     std::string fetch(tZd_KestroWifi_TcpPortInfoTag** port) {
-        if (zd_Kestro_Wifi_TcpOpenConnection(port, kReceiverPort, 1, 3000) != 0 ||
-            zd_Kestro_Wifi_TcpWaitForConnected(*port, 5000) != 1) {
+        if (!connectPort(port)) {
             return "not connected";
         }
         size_t sent = 0;
@@ -50,26 +57,35 @@ class WifiTunnelTest : public WifiEngineTest {
             }
             sent += static_cast<size_t>(accepted);
         }
+        return readUntilClosed(*port);
+    }
+
+    // Reads what `port` receives until it is closed, telling the dongle what was taken.
+    std::string readUntilClosed(tZd_KestroWifi_TcpPortInfoTag* port) {
         std::string received;
         std::vector<uint8_t> buffer(5000);
         for (int idle = 0; idle < 50;) {
-            if (zd_Kestro_Wifi_TcpWaitForReadReady(*port, 200) == 0) {
+            if (zd_Kestro_Wifi_TcpWaitForReadReady(port, 200) == 0) {
                 ++idle;
             }
-            const int32_t got = zd_Kestro_Wifi_TcpReadData(*port, buffer.data(),
+            const int32_t got = zd_Kestro_Wifi_TcpReadData(port, buffer.data(),
                                                            static_cast<uint32_t>(buffer.size()));
             if (got < 0) {
                 return received;  // closed by the server and everything read
             }
             received.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+            wifi().tunnelBytesTaken(static_cast<uint64_t>(got));
         }
         return received + " (no close)";
     }
 };
 
+// What the tunnel carries: the dongle waits for the reader, so nothing depends on how soon a
+// busy machine lets the reader run.
 TEST_F(WifiTunnelTest, FileComesThroughTheDongleByteForByte) {
     LoopbackHttpServer server(randomBody(300000));
     ASSERT_TRUE(startWithServer(server));
+    wifi().waitForHostReader(kReportsAheadOfTheReader);
     tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
     const std::string received = fetch(&port);
     EXPECT_EQ(received.size(), server.response().size());
@@ -81,12 +97,44 @@ TEST_F(WifiTunnelTest, FileComesThroughTheDongleByteForByte) {
     EXPECT_EQ(port, nullptr);
 }
 
+#ifndef ZD_FLAVOUR_WINDOWS
+// What a real host does: its HID layer keeps the newest 32 input reports while the reader is held
+// up and drops older ones, and the tunnel has no way to ask for them again. A file sent to a
+// stalled reader arrives as its last part only, and the port still learns of the close.
+TEST_F(WifiTunnelTest, AStalledReaderKeepsOnlyTheNewestReports) {
+    LoopbackHttpServer server(randomBody(300000));
+    ASSERT_TRUE(startWithServer(server));
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    ASSERT_TRUE(connectPort(&port));
+
+    // The reader thread is held in the callback of a connection-state answer.
+    codes_.holdAt(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
+    ASSERT_EQ(zd_Kestro_Wifi_GetWifiConnectionState(), 0);
+    ASSERT_TRUE(codes_.waitUntilHeld());
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWriteData(port, reinterpret_cast<const uint8_t*>(kRequest.data()),
+                                          static_cast<uint32_t>(kRequest.size()), 1000),
+              static_cast<int32_t>(kRequest.size()));
+    // The whole answer and the close have left the dongle, and the host has taken them all
+    // into its input queue.
+    ASSERT_TRUE(codes_.waitUntil([&] { return wifi().openConnections() == 0; }));
+    ASSERT_TRUE(dongle().transport().wifi()->waitUntilHostsTookAll(std::chrono::seconds(10)));
+    codes_.resume();
+
+    const std::string received = readUntilClosed(port);
+    const std::string& sent = server.response();
+    EXPECT_FALSE(received.empty());
+    EXPECT_LT(received.size(), sent.size() / 4);
+    EXPECT_TRUE(sent.ends_with(received));
+    EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+}
+#endif
+
 TEST_F(WifiTunnelTest, LinkThatDropsAndReturnsClosesPortsAndTheyOpenAgain) {
     LoopbackHttpServer server(randomBody(20000));
     ASSERT_TRUE(startWithServer(server));
     tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
-    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
-    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    ASSERT_TRUE(connectPort(&port));
     const size_t codesBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
 
     dongle().unplug();
@@ -116,8 +164,7 @@ TEST_F(WifiTunnelTest, PortReopenedWhileClosingConnectsAfresh) {
     LoopbackHttpServer server(randomBody(5000));
     ASSERT_TRUE(startWithServer(server));
     tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
-    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
-    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    ASSERT_TRUE(connectPort(&port));
     ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
     EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSING);
     // Re-opened before the close was answered: the late close answer must not close it.
