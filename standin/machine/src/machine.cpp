@@ -205,6 +205,9 @@ struct MachineFile {
         if (!machine.receiverPorts_.empty()) {
             out["receivers"] = receiverPortsToJson(machine.receiverPorts_);
         }
+        if (machine.systemFreeBytes_) {
+            out["systemFreeBytes"] = *machine.systemFreeBytes_;
+        }
         return out;
     }
 
@@ -226,6 +229,9 @@ struct MachineFile {
         }
         if (auto it = in.find("receivers"); it != in.end()) {
             machine.receiverPorts_ = receiverPortsFromJson(*it);
+        }
+        if (auto it = in.find("systemFreeBytes"); it != in.end() && it->is_number_unsigned()) {
+            machine.systemFreeBytes_ = it->get<uint64_t>();
         }
     }
 };
@@ -331,6 +337,13 @@ const Volume* Machine::volumeByBsdName(const std::string& bsdName) const {
         }
     }
     return nullptr;
+}
+
+std::optional<uint64_t> Machine::reportedFreeBytes(const fs::path& hostPath) const {
+    if (const Volume* volume = volumeContaining(hostPath)) {
+        return volume->freeBytes;
+    }
+    return systemFreeBytes_;
 }
 
 const Volume* Machine::volumeContaining(const fs::path& hostPath) const {
