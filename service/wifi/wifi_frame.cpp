@@ -387,6 +387,29 @@ int zd_WifiFrame_DecodeSaveGeneralDataError(const tZd_WifiFrame_Reply* reply, ui
     return 1;
 }
 
+int zd_WifiFrame_DecodeSaveGeneralDataName(const tZd_WifiFrame_Reply* reply, uint8_t* result,
+                                           uint32_t* errCode, const uint8_t** name,
+                                           uint32_t* nameLen) {
+    const uint32_t first = resultOf(reply);
+    uint32_t nameOffset = 0;
+    if (first == kResultSuccess) {
+        nameOffset = 1;
+        *errCode = 0;
+    } else if (first == kResultFailure && reply->length >= 5) {
+        nameOffset = 5;
+        *errCode = getInt(reply->payload + 1);
+    } else {
+        return 0;
+    }
+    if (reply->length <= nameOffset) {
+        return 0;
+    }
+    *result = static_cast<uint8_t>(first);
+    *name = reply->payload + nameOffset;
+    *nameLen = reply->length - nameOffset;
+    return 1;
+}
+
 void zd_WifiFrame_DecodeGeneralData(const tZd_WifiFrame_Reply* reply,
                                     tZd_WifiFrame_GeneralDataReply* out) {
     memset(out, 0, sizeof *out);

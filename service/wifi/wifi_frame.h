@@ -199,6 +199,13 @@ int zd_WifiFrame_DecodeWifiMac(const tZd_WifiFrame_Reply* reply, uint8_t mac[6])
 // Error code of a failure reply of 10 10 (result 1, length exactly 5): 1 with the code.
 int zd_WifiFrame_DecodeSaveGeneralDataError(const tZd_WifiFrame_Reply* reply, uint32_t* errCode);
 
+// 10 10 answered with the item's name: result 0 followed by the name, or result 1 with a four-byte
+// error code followed by the name. 1 with the result, the code (0 on success) and the name; 0 for
+// any other shape, an empty name included.
+int zd_WifiFrame_DecodeSaveGeneralDataName(const tZd_WifiFrame_Reply* reply, uint8_t* result,
+                                           uint32_t* errCode, const uint8_t** name,
+                                           uint32_t* nameLen);
+
 typedef enum tZd_WifiFrame_GeneralDataKindTag {
     ZD_WIFI_GENERAL_DATA_IGNORED,  // another result, or lengths that do not fit the frame
     ZD_WIFI_GENERAL_DATA_ITEM,     // result 0: name and data

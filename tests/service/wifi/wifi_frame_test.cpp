@@ -599,6 +599,47 @@ TEST(ReplyDecodeTest, GeneralDataFailureFormsCarryTheErrorCodeAndMaybeTheName) {
     EXPECT_EQ(zd_WifiFrame_DecodeSaveGeneralDataError(&reply, &code), 0);
 }
 
+// The saved item's name follows the result (and, on failure, the error code).
+TEST(ReplyDecodeTest, SaveGeneralDataNamedAnswers) {
+    struct Case {
+        Bytes payload;
+        int decoded;
+        uint8_t result;
+        uint32_t errCode;
+        std::string name;
+    };
+    Bytes success = {0};
+    success.insert(success.end(), kName.begin(), kName.end());
+    Bytes failure = {1, 0, 0, 0, 0x10};
+    failure.insert(failure.end(), kName.begin(), kName.end());
+    const Case cases[] = {
+        {success, 1, 0, 0, "WIFI_PROTECTION"},
+        {failure, 1, 1, 0x10, "WIFI_PROTECTION"},
+        {{0}, 0, 0, 0, ""},                 // no name
+        {{1, 0, 0, 0, 0x10}, 0, 0, 0, ""},  // the library's nameless failure
+        {{1, 0, 0, 'W'}, 0, 0, 0, ""},      // too short for the error code
+        {{2, 'W'}, 0, 0, 0, ""},            // another result
+        {{}, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Frame frame = deviceFrame(0x10, 0x10, c.payload);
+        const tZd_WifiFrame_Reply reply = accepted(frame);
+        uint8_t result = 0xFF;
+        uint32_t errCode = 0xFFFF;
+        const uint8_t* name = nullptr;
+        uint32_t nameLen = 0;
+        ASSERT_EQ(
+            zd_WifiFrame_DecodeSaveGeneralDataName(&reply, &result, &errCode, &name, &nameLen),
+            c.decoded)
+            << testing::PrintToString(c.payload);
+        if (c.decoded) {
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(errCode, c.errCode);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), nameLen), c.name);
+        }
+    }
+}
+
 struct TcpCase {
     const char* name;
     uint8_t function;
