@@ -12,6 +12,7 @@
 #include "language_string.h"
 #include "main_window.h"
 #include "settings_lock_item.h"
+#include "system_util.h"
 #include "wifi_exchange.h"
 
 using namespace kestro_usb;
@@ -28,10 +29,6 @@ constexpr size_t kVersionFourthByte = 3;
 constexpr uint8_t kFirstGenerationLockFirmware = 8;  // the last fourth version byte without it
 
 using WifiFrame = std::array<uint8_t, ZD_WIFI_FRAME_SIZE>;
-
-bool isLockableType(KestroDeviceType type) {
-    return type >= KestroDeviceType::KestroWW && type <= KestroDeviceType::KestroOne;
-}
 
 bool isKestroOneProduct(int32_t vid, int32_t pid) {
     return vid == kVendorId && (pid == kKestroOneVx15 || pid == kKestroOneVx25);
@@ -229,7 +226,7 @@ bool MainWindow::_setWifiSettingProtectionStateToDevice(KestroDeviceInfoTag& dev
 }
 
 bool MainWindow::_getKestroPassword(KestroDeviceInfoTag& device) {
-    const bool lockable = isLockableType(device.type);
+    const bool lockable = CSystemUtil::getInstance()->isLockableDeviceType(device.type);
     const bool supported = _isSupportSettingsLock(device);
     QString databasePath;
     _zraUsbSettingInit(device, databasePath);
@@ -263,7 +260,7 @@ bool MainWindow::_getKestroPassword(KestroDeviceInfoTag& device) {
 }
 
 bool MainWindow::_setKestroPassword(KestroDeviceInfoTag& device) {
-    if (!isLockableType(device.type)) {
+    if (!CSystemUtil::getInstance()->isLockableDeviceType(device.type)) {
         return true;
     }
     if (_isSupportSettingsLock(device)) {

@@ -13,6 +13,7 @@ using machine::Shape;
 constexpr uint8_t kSystemFamily = 0x10;
 constexpr uint8_t kGetGeneralData = 0x11;
 constexpr uint8_t kSaveGeneralData = 0x10;
+constexpr std::chrono::seconds kReportWait{10};
 
 WifiSetup withVersion(dongle::FirmwareVersion version) {
     WifiSetup setup;
@@ -193,17 +194,20 @@ TEST_F(DeviceAccessTest, LedStatesReachTheKeypadOfEveryShape) {
     for (const auto& [name, dongle] : dongles) {
         SCOPED_TRACE(name);
         KestroDeviceInfoTag device = this->device(name);
+        dongle::KeypadFirmware& keypad = *dongle->keypad();
         ASSERT_TRUE(window_->_setKestroLedState(device, KESTRO_LED_ERROR));
-        EXPECT_EQ(dongle->keypad()->led(4).mode, dongle::LedMode::On);
+        ASSERT_TRUE(keypad.waitForReports(1, kReportWait));
+        EXPECT_EQ(keypad.led(4).mode, dongle::LedMode::On);
         EXPECT_TRUE(window_->_setKestroLedState(device, KESTRO_LED_SELECTED));
         ASSERT_TRUE(window_->_setKestroLedState(device, KESTRO_LED_NORMAL));
+        ASSERT_TRUE(keypad.waitForReports(3, kReportWait));
         for (size_t led = 0; led < dongle::kLedCount; ++led) {
-            EXPECT_EQ(dongle->keypad()->led(led).mode, dongle::LedMode::Off);
+            EXPECT_EQ(keypad.led(led).mode, dongle::LedMode::Off);
         }
-        EXPECT_EQ(dongle->keypad()->ledCommands(), 3u);
+        EXPECT_EQ(keypad.ledCommands(), 3u);
         // An unknown state writes nothing.
         EXPECT_FALSE(window_->_setKestroLedState(device, 3));
-        EXPECT_EQ(dongle->keypad()->reportsSeen(), 3u);
+        EXPECT_EQ(keypad.reportsSeen(), 3u);
     }
 }
 

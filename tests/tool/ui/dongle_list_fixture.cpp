@@ -7,12 +7,6 @@ namespace kestro::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr double kTimeFactor = 0.02;
-
-}  // namespace
-
 // The test program lies outside every drive of the machine: the binding cannot make its folder
 // the current folder, so the tests start there, where the library is.
 void DongleListTest::SetUpTestSuite() {
@@ -22,7 +16,9 @@ void DongleListTest::SetUpTestSuite() {
 }
 
 void DongleListTest::SetUp() {
-    machine_.builder().timeFactor(kTimeFactor).save();
+    // The real pace: each exchange waits one second for its answer, which a busy computer must
+    // be given to serve the dongle stand-in.
+    machine_.builder().save();
     window_ = std::make_unique<MainWindow>();
 }
 

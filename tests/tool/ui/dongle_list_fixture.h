@@ -1,4 +1,4 @@
-// Dongles of every shape on a fast simulated machine, each served by the dongle firmware
+// Dongles of every shape on a simulated machine, each served by the dongle firmware
 // stand-in, found as the tool's list page finds them (the drive scan, then the KestroOne search)
 // and handed to the main window's device access.
 #pragma once
