@@ -4,7 +4,7 @@
 // and the handler with spies on its signals.
 //
 // The library starts once per process and keeps its threads, so each test runs in a process of
-// its own (ctest runs every test alone); a second test in one process is skipped.
+// its own (the test programs are built with OWN_PROCESS).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "core/zra_setting.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
+#include "signal_wait.h"
 
 namespace kestro::test {
 

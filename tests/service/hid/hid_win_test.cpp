@@ -117,6 +117,20 @@ TEST_F(HidWinTest, ReadThatTimesOutStaysPendingAndTheNextCallCompletesIt) {
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), frame);
 }
 
+// The cancelled read completes only after CancelIoEx returned, as Windows may complete it:
+// hid_close waits for that completion before it frees the read's buffer and OVERLAPPED, which
+// AddressSanitizer would otherwise catch being written after the free.
+TEST_F(HidWinTest, CloseWithAReadPendingWaitsForTheCancelledReadToComplete) {
+    machine_.add(km::Shape::KestroLaVx10, {.drive = "E:"});
+    for (int round = 0; round < 3; ++round) {
+        hid_device* wifi = hid_openForReportSize(kVendor, 0xE004, 2048, 2048);
+        ASSERT_NE(wifi, nullptr);
+        std::vector<unsigned char> buffer(2048);
+        ASSERT_EQ(hid_read_timeout(wifi, buffer.data(), buffer.size(), 10), 0);
+        hid_close(wifi);
+    }
+}
+
 struct HubCase {
     const char* name;
     km::Shape shape;
