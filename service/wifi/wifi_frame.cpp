@@ -12,7 +12,10 @@ constexpr uint32_t kPortMax = 65535;
 constexpr uint32_t kResultSuccess = 0;
 constexpr uint32_t kResultFailure = 1;
 // Payload offsets are counted from byte 8 of the frame.
-constexpr uint32_t kFirmwareHeaderSize = 8;  // packet index, file size, two zero bytes
+constexpr uint32_t kFirmwareHeaderSize = 8;      // packet index, file size, two zero bytes
+constexpr uint32_t kPackageBlockHeaderSize = 8;  // block number, file size
+// Update flags, firmware version and the three name lengths before the names.
+constexpr uint32_t kPackageAnnouncementFixedSize = 9;
 constexpr uint32_t kApReplyFixedSize = 26;
 
 void putShort(uint8_t* out, uint32_t value) {
@@ -217,6 +220,42 @@ int zd_WifiFrame_EncodeFirmwareChunk(uint8_t* frame, uint16_t packetIndex, uint3
     putShort(payload, packetIndex);
     putInt(payload + 2, fileSize);
     memcpy(payload + kFirmwareHeaderSize, data, n);
+    return finish(frame, n);  // only the file bytes count
+}
+
+int zd_WifiFrame_EncodePackageAnnouncement(uint8_t* frame, uint32_t updateFirmware,
+                                           const uint8_t version[4], const uint8_t* const names[3],
+                                           const uint32_t nameLengths[3]) {
+    for (int index = 0; index < 3; ++index) {
+        if (nameLengths[index] > ZD_WIFI_FRAME_AP_STRING_MAX ||
+            !bytesGiven(names[index], nameLengths[index])) {
+            return ZD_WIFI_FRAME_REFUSED;
+        }
+    }
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_ANNOUNCE);
+    payload[0] = 1;
+    payload[1] = updateFirmware != 0 ? 1 : 0;
+    memcpy(payload + 2, version, 4);
+    uint32_t length = kPackageAnnouncementFixedSize;
+    for (int index = 0; index < 3; ++index) {
+        payload[6 + index] = static_cast<uint8_t>(nameLengths[index]);
+        if (nameLengths[index] > 0) {
+            memcpy(payload + length, names[index], nameLengths[index]);
+        }
+        length += nameLengths[index];
+    }
+    return finish(frame, length);
+}
+
+int zd_WifiFrame_EncodePackageBlock(uint8_t* frame, uint32_t blockNumber, uint32_t fileSize,
+                                    const uint8_t* data, uint32_t n) {
+    if (n == 0 || n > ZD_WIFI_FRAME_FW_CHUNK_MAX || data == nullptr) {
+        return ZD_WIFI_FRAME_REFUSED;
+    }
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_BLOCK);
+    putInt(payload, blockNumber);
+    putInt(payload + 4, fileSize);
+    memcpy(payload + kPackageBlockHeaderSize, data, n);
     return finish(frame, n);  // only the file bytes count
 }
 
