@@ -1,6 +1,9 @@
 // The tool's text table and its English translation.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTranslator>
+
 #include "language_string.h"
 #include "main_window.h"
 #include "mendor_test_application.h"
@@ -31,6 +34,31 @@ TEST(MendorLanguageString, ProductNamesFollowTheDeviceType) {
     };
     for (const auto& [type, name] : cases) {
         EXPECT_EQ(window._getKestroProductName(type), QLatin1String(name));
+    }
+}
+
+// Fourteen resources, each translating every key, keeping each text's placeholder, and giving
+// text 48 in English everywhere.
+TEST(MendorLanguageString, EveryResourceTranslatesEveryKey) {
+    kestro::test::ensureWidgetApplication();
+    const QStringList resources =
+        QDir(QStringLiteral(":/")).entryList({QStringLiteral("lang_??_*.qm")}, QDir::Files);
+    ASSERT_EQ(resources.size(), 14) << resources.join(QLatin1Char(' ')).toStdString();
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/lang_01_enUS.qm")));
+    for (const QString& resource : resources) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/") + resource)) << resource.toStdString();
+        for (unsigned id = 0; id < CLanguageString::TEXT_ID_COUNT; ++id) {
+            const char* key = CLanguageString::textKey(id);
+            const QString text = translator.translate("CLanguageString", key);
+            SCOPED_TRACE(resource.toStdString() + " " + key);
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_EQ(text.contains(QLatin1String("%1")),
+                      english.translate("CLanguageString", key).contains(QLatin1String("%1")));
+        }
+        EXPECT_EQ(translator.translate("CLanguageString", "TEXT_STR_ID_ENTER_PW_WRONG"),
+                  QStringLiteral("Wrong password. Try again?"));
     }
 }
 
