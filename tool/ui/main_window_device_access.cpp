@@ -7,6 +7,7 @@
 
 #include "core/zra_setting_database.h"
 #include "hid_device_handle.h"
+#include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"
 #include "language_string.h"
@@ -24,7 +25,6 @@ constexpr unsigned kKeypadReportSize = sizeof(KestroKeypadReport);
 constexpr uint32_t kAllLeds = 0xFF;
 constexpr uint32_t kErrorLed = 0x10;
 constexpr int kSearchDepth = 2;
-constexpr int kFirstGenerationHidDepth = 3;
 constexpr size_t kVersionFourthByte = 3;
 constexpr uint8_t kFirstGenerationLockFirmware = 8;  // the last fourth version byte without it
 
@@ -32,20 +32,6 @@ using WifiFrame = std::array<uint8_t, ZD_WIFI_FRAME_SIZE>;
 
 bool isKestroOneProduct(int32_t vid, int32_t pid) {
     return vid == kVendorId && (pid == kKestroOneVx15 || pid == kKestroOneVx25);
-}
-
-// The interface of the device behind `root`'s volume: a second-generation dongle's own, else the
-// HID device beside a first-generation dongle's storage.
-hid_device* openBehindVolume(const KestroDeviceInfoTag& device, int32_t firstGenerationProduct,
-                             unsigned reportSize) {
-    const QByteArray root = device.diskPath.toLatin1();
-    if (isSecondGeneration(device.vid, device.pid)) {
-        return hid_openForReportSizeAndHubForWin(kVendorId, device.pid, reportSize, reportSize,
-                                                 root.constData(), kSearchDepth, kSearchDepth);
-    }
-    return hid_openForReportSizeAndHubForWin(kVendorId, firstGenerationProduct, reportSize,
-                                             reportSize, root.constData(), kFirstGenerationHidDepth,
-                                             kSearchDepth);
 }
 
 std::optional<KestroKeypadReport> ledReportOf(int state) {
@@ -74,7 +60,7 @@ hid_device* MainWindow::_openKestroHidPort(const KestroDeviceInfoTag& device) {
     }
     if (device.type >= KestroDeviceType::KestroWW && device.type <= KestroDeviceType::KestroLA &&
         !device.diskPath.isEmpty()) {
-        return openBehindVolume(device, kWifiHidVx10, kWifiReportSize);
+        return kestro_openBehindVolume(device.vid, device.pid, device.diskPath, kWifiReportSize);
     }
     return nullptr;
 }
@@ -305,7 +291,8 @@ bool MainWindow::_setKestroLedState(const KestroDeviceInfoTag& device, int state
                 kVendorId, kKestroKeypad, kKeypadReportSize, kKeypadReportSize, root.constData(),
                 kSearchDepth, kSearchDepth));
         } else {
-            port.reset(openBehindVolume(device, kWifiHidVx10, kKeypadReportSize));
+            port.reset(kestro_openBehindVolume(device.vid, device.pid, device.diskPath,
+                                               kKeypadReportSize));
         }
     }
     if (!port || !report) {
