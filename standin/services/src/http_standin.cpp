@@ -239,6 +239,11 @@ bool HttpStandin::waitForRequest(const std::string& target, std::chrono::millise
     });
 }
 
+void HttpStandin::observeTransfers(TransferObserver observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 size_t HttpStandin::connectionsAccepted() const {
     std::lock_guard lock(mutex_);
     return accepted_;
@@ -306,14 +311,14 @@ void HttpStandin::serve(Connection& connection) {
             const auto found = routes_.find(*target);
             scripted = found != routes_.end() ? found->second : Answer::notFound();
         }
-        if (!answer(connection, scripted)) {
+        if (!answer(connection, *target, scripted)) {
             return;
         }
     }
 }
 
 // Sends one answer; false when the connection is to end afterwards.
-bool HttpStandin::answer(Connection& connection, const Answer& answer) {
+bool HttpStandin::answer(Connection& connection, const std::string& target, const Answer& answer) {
     if (answer.noAnswer) {
         return false;
     }
@@ -338,18 +343,24 @@ bool HttpStandin::answer(Connection& connection, const Answer& answer) {
         head += "Location: " + answer.location + "\r\n";
     }
     head += "Connection: keep-alive\r\n\r\n";
-    if (!connection.sendAll(head) || !sendBody(connection, answer, length)) {
+    if (!connection.sendAll(head) || !sendBody(connection, target, answer, length)) {
         return false;
     }
     // A body that does not match its announced length leaves the connection unusable.
     return !answer.omitLength && announced == length;
 }
 
-bool HttpStandin::sendBody(Connection& connection, const Answer& answer, uint64_t length) {
+bool HttpStandin::sendBody(Connection& connection, const std::string& target, const Answer& answer,
+                           uint64_t length) {
     uint64_t stallGeneration;
+    TransferObserver observer;
     {
         std::lock_guard lock(mutex_);
         stallGeneration = stallGeneration_;
+        observer = observer_;
+    }
+    if (observer) {
+        observer({target, 0, 0, length});
     }
     std::ifstream file;
     if (!answer.file.empty()) {
@@ -390,6 +401,9 @@ bool HttpStandin::sendBody(Connection& connection, const Answer& answer, uint64_
         }
         if (!connection.sendAll(piece.data(), count)) {
             return false;
+        }
+        if (observer) {
+            observer({target, sent, sent + count, length});
         }
         sent += count;
     }

@@ -1,5 +1,6 @@
 // The update service stand-in as a program: offers one package for one product code until its
-// standard input ends. Prints the base address on the first line of its output.
+// standard input ends. Prints the base address on the first line of its output, then its
+// transfers (transfer_log.h).
 //
 //   kestro-update-service CERTIFICATE KEY PRODUCT_CODE PACKAGE_FILE
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "kestro/services/update_service.h"
+#include "transfer_log.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         package.productCode = argv[3];
         package.file = argv[4];
         service.offer(package);
+        kestro::services::printTransfers(service.http());
         std::cout << service.baseAddress() << std::endl;
         std::string line;
         while (std::getline(std::cin, line)) {

@@ -5,6 +5,8 @@
 //     once it runs,
 //   - serves the control socket until asked to close.
 // Settings from the environment, so that tests can run side by side:
+//   KESTRO_ZRA_PROGRAM         the installed program file, when it is a launcher that started
+//                              this program from elsewhere; default: this program's file
 //   KESTRO_ZRA_CONTROL_SOCKET  the socket path; default: the machine's temporary folder (or
 //                              /tmp without a machine) and "zra_backend_server_control_channel"
 //   KESTRO_ZRA_TYPE            the type byte answered to get type (0-255); default 1
@@ -32,7 +34,9 @@ constexpr int kDefaultType = 1;
 // The data folder: the folder that holds the install folder this program lies in.
 std::optional<fs::path> dataFolder() {
     std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    const char* launcher = std::getenv("KESTRO_ZRA_PROGRAM");
+    const fs::path self = launcher && *launcher ? fs::absolute(launcher, error)
+                                                : fs::read_symlink("/proc/self/exe", error);
     for (fs::path folder = self.parent_path(); !folder.empty() && folder != folder.root_path();
          folder = folder.parent_path()) {
         if (folder.filename() == kInstallFolderName) {
