@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t kMaxRequestHead = 64 * 1024;
 constexpr size_t kFilePiece = 256 * 1024;
+constexpr uint64_t kPacedPiecesPerSecond = 20;
 
 const char* reasonOf(int status) {
     switch (status) {
@@ -354,11 +355,17 @@ bool HttpStandin::sendBody(Connection& connection, const std::string& target, co
                            uint64_t length) {
     uint64_t stallGeneration;
     TransferObserver observer;
+    uint64_t pace;
     {
         std::lock_guard lock(mutex_);
         stallGeneration = stallGeneration_;
         observer = observer_;
+        pace = pace_;
     }
+    // A paced body goes out in twentieths of its rate, each after its share of a second.
+    const size_t pieceSize = pace == 0 ? kFilePiece
+                                       : static_cast<size_t>(std::clamp<uint64_t>(
+                                             pace / kPacedPiecesPerSecond, 1, kFilePiece));
     if (observer) {
         observer({target, 0, 0, length});
     }
@@ -369,7 +376,7 @@ bool HttpStandin::sendBody(Connection& connection, const std::string& target, co
             return false;
         }
     }
-    std::vector<char> piece(kFilePiece);
+    std::vector<char> piece(pieceSize);
     uint64_t sent = 0;
     bool stalled = false;
     while (sent < length) {
@@ -406,8 +413,22 @@ bool HttpStandin::sendBody(Connection& connection, const std::string& target, co
             observer({target, sent, sent + count, length});
         }
         sent += count;
+        if (pace != 0 && sent < length &&
+            !pauseFor(std::chrono::microseconds(count * 1000000 / pace))) {
+            return false;
+        }
     }
     return true;
+}
+
+bool HttpStandin::pauseFor(std::chrono::microseconds pause) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, pause, [&] { return stopping_; });
+}
+
+void HttpStandin::paceBodies(uint64_t bytesPerSecond) {
+    std::lock_guard lock(mutex_);
+    pace_ = bytesPerSecond;
 }
 
 bool HttpStandin::stall(uint64_t generation) {

@@ -80,6 +80,8 @@ class HttpStandin {
     // Called on the serving threads for every body sent from now on; set it before the first
     // request arrives.
     void observeTransfers(TransferObserver observer);
+    // Bodies sent from now on go out at about `bytesPerSecond` (a slow peer); 0: at once.
+    void paceBodies(uint64_t bytesPerSecond);
 
     // The request targets received so far, in order.
     std::vector<std::string> requests() const;
@@ -99,6 +101,8 @@ class HttpStandin {
                   uint64_t length);
     // Waits while the stall generation is unchanged; false when the server ends.
     bool stall(uint64_t generation);
+    // Waits for `pause`; false when the server ends meanwhile.
+    bool pauseFor(std::chrono::microseconds pause);
 
     const std::shared_ptr<TlsContext> tls_;
     int listener_ = -1;
@@ -108,6 +112,7 @@ class HttpStandin {
     std::condition_variable changed_;
     std::map<std::string, Answer> routes_;
     TransferObserver observer_;
+    uint64_t pace_ = 0;
     std::vector<std::string> requests_;
     std::vector<std::unique_ptr<Connection>> connections_;
     size_t accepted_ = 0;
