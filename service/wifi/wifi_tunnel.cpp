@@ -706,15 +706,13 @@ int32_t zd_Kestro_Wifi_TcpOpenConnection(tZd_KestroWifi_TcpPortInfoTag** ppTcpPo
 
     request->serverPort = serverPort;
     request->isClient = isClient != 0 ? 1 : 0;
-    const int32_t result =
-        queueRequest(ZD_WIFI_MSG_TCP_OPEN_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL);
-    if (result != 0) {
+    if (queueRequest(ZD_WIFI_MSG_TCP_OPEN_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL) != 0) {
         lockPort(port);
         port->connectState = ZD_KESTRO_WIFI_TCP_CLOSED;
         wake(port);
         unlockPort(port);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo) {
@@ -741,16 +739,14 @@ int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPor
     request->serverPort = port->serverPort;
     unlockPort(port);
     const uint32_t clientPort = request->clientPort;
-    const int32_t result =
-        queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL);
-    if (result != 0) {
+    if (queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL) != 0) {
         lockPort(port);
         if (port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING && port->clientPort == clientPort) {
             resetPort(port, false);
         }
         unlockPort(port);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_TcpWriteData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
@@ -939,12 +935,11 @@ int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag** ppTcpPort
 }
 
 int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void) {
-    const int32_t result = _Kestro_Wifi_SendSelfMsg(ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION, nullptr,
-                                                    ZD_WIFI_PRIORITY_NORMAL);
-    if (result != 0) {
+    if (_Kestro_Wifi_SendSelfMsg(ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION, nullptr,
+                                 ZD_WIFI_PRIORITY_NORMAL) != 0) {
         _gp_TcpCloseAllConnection = ZD_KESTRO_WIFI_RESULT_FAILED;
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void) {

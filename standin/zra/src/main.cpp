@@ -10,6 +10,8 @@
 //   KESTRO_ZRA_CONTROL_SOCKET  the socket path; default: the machine's temporary folder (or
 //                              /tmp without a machine) and "zra_backend_server_control_channel"
 //   KESTRO_ZRA_TYPE            the type byte answered to get type (0-255); default 1
+//   KESTRO_ZRA_REPLY           how get type is answered: normal (default), silent, closed,
+//                              malformed or split (control_server.h)
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,22 @@ uint8_t answeredType() {
     return static_cast<uint8_t>(value < 0 || value > 255 ? kDefaultType : value);
 }
 
+kestro::zra::ReplyMode replyMode() {
+    using kestro::zra::ReplyMode;
+    const char* text = std::getenv("KESTRO_ZRA_REPLY");
+    const std::string mode = text != nullptr ? text : "";
+    if (mode == "silent") {
+        return ReplyMode::Silent;
+    }
+    if (mode == "closed") {
+        return ReplyMode::Closed;
+    }
+    if (mode == "malformed") {
+        return ReplyMode::Malformed;
+    }
+    return mode == "split" ? ReplyMode::Split : ReplyMode::Normal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +94,7 @@ int main(int argc, char** argv) {
         ::pause();  // runs without its socket until it is ended
         return 1;
     }
-    server.serveUntilClosed(answeredType());
+    server.serveUntilClosed(answeredType(), replyMode());
     kestro::zra::recordEvent("close");
     return 0;
 }
