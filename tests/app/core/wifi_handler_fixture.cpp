@@ -35,17 +35,6 @@ std::string libraryVolumePath(const fs::path& volume) {
 
 }  // namespace
 
-bool waitWithEvents(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 dongle::DongleSetup WifiHandlerTest::defaultSetup() {
     dongle::DongleSetup setup;
     setup.wifi.accessPoint = dongle::AccessPoint{.ssid = "MeetingRoom",

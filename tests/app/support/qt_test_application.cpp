@@ -1,5 +1,7 @@
 #include "qt_test_application.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 
 // Fontconfig, which Qt's font database loads, keeps its configuration caches for the life of the
@@ -10,7 +12,10 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace kestro::test {
 
-void ensureQtApplication() {
+namespace {
+
+template <typename Application>
+void ensureApplication() {
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
@@ -22,8 +27,29 @@ void ensureQtApplication() {
     static char programName[] = "tarpex-test";
     static char* argv[] = {programName, nullptr};
     // Never destroyed: a test program's static objects may still use Qt while it ends.
-    static QGuiApplication* const application = new QGuiApplication(argc, argv);
+    static Application* const application = new Application(argc, argv);
     (void)application;
+}
+
+}  // namespace
+
+void ensureQtApplication() {
+    ensureApplication<QGuiApplication>();
+}
+
+void ensureQtWidgetApplication() {
+    ensureApplication<QApplication>();
+}
+
+bool waitWithEvents(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 }  // namespace kestro::test

@@ -107,6 +107,9 @@ class Machine {
     // Language id of the user interface (0x0409 English, 0x0804 simplified Chinese).
     uint16_t uiLanguage() const { return uiLanguage_; }
     void setUiLanguage(uint16_t language) { uiLanguage_ = language; }
+    // Language id of the system's default language, used where a user has none.
+    uint16_t systemLanguage() const { return systemLanguage_; }
+    void setSystemLanguage(uint16_t language) { systemLanguage_ = language; }
 
     const std::vector<Node>& nodes() const { return nodes_; }
     const std::vector<Volume>& volumes() const { return volumes_; }
@@ -150,6 +153,7 @@ class Machine {
     std::filesystem::path root_;
     double timeFactor_ = 1.0;
     uint16_t uiLanguage_ = 0x0409;
+    uint16_t systemLanguage_ = 0x0409;
     int nextNumber_ = 1;
     std::vector<Node> nodes_;
     std::vector<Volume> volumes_;

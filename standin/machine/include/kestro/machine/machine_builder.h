@@ -25,6 +25,11 @@ class MachineBuilder {
         return *this;
     }
 
+    MachineBuilder& systemLanguage(uint16_t language) {
+        machine_.setSystemLanguage(language);
+        return *this;
+    }
+
     // Connections that a dongle opens to `port` of the receiver at `address` lead to
     // `loopbackPort` on this host.
     MachineBuilder& receiver(const std::string& address, uint16_t port, uint16_t loopbackPort) {
