@@ -1,11 +1,14 @@
 #include "machine_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -23,6 +26,8 @@ namespace {
 constexpr int kCannotStart = 127;
 constexpr int kSignalExitBase = 128;
 constexpr int kPassedOnSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopChecks = 500;
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(10);
 
 volatile std::sig_atomic_t programGroup = 0;
 
@@ -168,11 +173,26 @@ int runInMachine(const fs::path& folder, std::vector<std::string> argv) {
 
 int stopMachineProcesses(const fs::path& folder) {
     const ProcessTable table(Machine::load(folder));
-    int ended = 0;
+    int count = 0;
+    std::vector<HostProcess> ended;
     for (const ProcessEntry& process : table.list()) {
-        ended += table.terminate(process.pid) ? 1 : 0;
+        if (!table.terminate(process.pid)) {
+            continue;
+        }
+        ++count;
+        if (process.host) {
+            ended.push_back(*process.host);
+        }
     }
-    return ended;
+    // Returns once they are gone (or after a bounded wait), so nothing runs on afterwards.
+    for (int attempt = 0; attempt < kStopChecks; ++attempt) {
+        if (std::none_of(ended.begin(), ended.end(),
+                         [](const HostProcess& host) { return host.isRunning(); })) {
+            break;
+        }
+        std::this_thread::sleep_for(kStopCheckInterval);
+    }
+    return count;
 }
 
 }  // namespace kestro::machine

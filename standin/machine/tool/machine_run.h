@@ -15,7 +15,8 @@ namespace kestro::machine {
 // code; 128 + the signal when a signal ended it; 127 when it cannot be started.
 int runInMachine(const std::filesystem::path& folder, std::vector<std::string> argv);
 
-// Ends every process of the machine's process table; how many were ended.
+// Ends every process of the machine's process table and waits (bounded) until they are gone;
+// how many were ended.
 int stopMachineProcesses(const std::filesystem::path& folder);
 
 }  // namespace kestro::machine

@@ -12,10 +12,15 @@
 //   KESTRO_ZRA_TYPE            the type byte answered to get type (0-255); default 1
 //   KESTRO_ZRA_REPLY           how get type is answered: normal (default), silent, closed,
 //                              malformed or split (control_server.h)
+//   KESTRO_ZRA_RUN_FLAG_DELAY_MS  a slow start: milliseconds before the run flag is created
+//                              (0 to 60000); default 0
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -30,6 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr char kInstallFolderName[] = "kestroZiveZra";
 constexpr char kRunFlagName[] = "appRunning~";
+constexpr long kLongestRunFlagDelayMs = 60000;
 constexpr char kSocketName[] = "zra_backend_server_control_channel";
 constexpr int kDefaultType = 1;
 
@@ -82,12 +88,23 @@ kestro::zra::ReplyMode replyMode() {
     return mode == "split" ? ReplyMode::Split : ReplyMode::Normal;
 }
 
+// A slow start: the time before the run flag comes back.
+std::chrono::milliseconds runFlagDelay() {
+    const char* text = std::getenv("KESTRO_ZRA_RUN_FLAG_DELAY_MS");
+    if (text == nullptr || *text == '\0') {
+        return {};
+    }
+    const long value = std::strtol(text, nullptr, 10);
+    return std::chrono::milliseconds(std::clamp(value, 0L, kLongestRunFlagDelayMs));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     kestro::zra::recordEvent("start", std::vector<std::string>(argv + 1, argv + argc));
     kestro::zra::ControlServer server(controlSocketPath());
     if (const auto folder = dataFolder()) {
+        std::this_thread::sleep_for(runFlagDelay());
         std::ofstream(*folder / kRunFlagName, std::ios::app);
     }
     if (!server.isListening()) {

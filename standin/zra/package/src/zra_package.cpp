@@ -43,9 +43,14 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-std::vector<ZipEntry> bundleEntries(const std::string& version, const fs::path& standinProgram) {
+ZipEntry resourceEntry(const std::string& name, uint64_t bytes) {
+    return {.name = name, .content = std::string(bytes, '\0'), .mode = kFileMode};
+}
+
+std::vector<ZipEntry> bundleEntries(const std::string& version, const fs::path& standinProgram,
+                                    uint64_t resourceBytes) {
     const std::string contents = "Orbalo.app/Contents/";
-    return {
+    std::vector<ZipEntry> entries{
         {.name = "Orbalo.app/", .mode = kFolderMode},
         {.name = contents, .mode = kFolderMode},
         {.name = contents + "MacOS/", .mode = kFolderMode},
@@ -54,18 +59,29 @@ std::vector<ZipEntry> bundleEntries(const std::string& version, const fs::path& 
          .mode = kProgramMode},
         {.name = contents + "Info.plist", .content = bundleInfoPlist(version), .mode = kFileMode},
         {.name = contents + "appVersion", .content = version, .mode = kFileMode}};
+    if (resourceBytes != 0) {
+        entries.push_back({.name = contents + "Resources/", .mode = kFolderMode});
+        entries.push_back(resourceEntry(contents + "Resources/resources.pak", resourceBytes));
+    }
+    return entries;
 }
 
 std::vector<ZipEntry> packageEntries(const fs::path& file, PackageFlavour flavour,
-                                     const std::string& version, const fs::path& standinProgram) {
-    std::vector<ZipEntry> entries{{.name = kPackageFolder}};
+                                     const std::string& version, const fs::path& standinProgram,
+                                     uint64_t resourceBytes) {
+    const std::string folder = kPackageFolder;
+    std::vector<ZipEntry> entries{{.name = folder}};
     if (flavour == PackageFlavour::Windows) {
-        entries.push_back({.name = std::string(kPackageFolder) + "Orbalo.exe",
-                           .content = windowsLauncher(standinProgram, version)});
+        entries.push_back(
+            {.name = folder + "Orbalo.exe", .content = windowsLauncher(standinProgram, version)});
+        if (resourceBytes != 0) {
+            entries.push_back(resourceEntry(folder + "resources.pak", resourceBytes));
+        }
     } else {
-        entries.push_back({.name = std::string(kPackageFolder) + "Orbalo.zip",
-                           .content = zipBytes(file, bundleEntries(version, standinProgram)),
-                           .stored = true});
+        entries.push_back(
+            {.name = folder + "Orbalo.zip",
+             .content = zipBytes(file, bundleEntries(version, standinProgram, resourceBytes)),
+             .stored = true});
     }
     return entries;
 }
@@ -100,12 +116,13 @@ std::string windowsLauncher(const fs::path& standinProgram, const std::string& v
 }
 
 void writeStandinPackage(const fs::path& file, PackageFlavour flavour, const std::string& version,
-                         const fs::path& standinProgram) {
-    writeZip(file, packageEntries(file, flavour, version, standinProgram));
+                         const fs::path& standinProgram, uint64_t resourceBytes) {
+    writeZip(file, packageEntries(file, flavour, version, standinProgram, resourceBytes));
 }
 
 std::vector<fs::path> writeRelease(const fs::path& folder, PackageFlavour flavour,
-                                   const std::string& version, const fs::path& standinProgram) {
+                                   const std::string& version, const fs::path& standinProgram,
+                                   uint64_t resourceBytes) {
     const fs::path receiver = folder / "receiver";
     const fs::path service = folder / "service";
     fs::create_directories(receiver);
@@ -120,7 +137,8 @@ std::vector<fs::path> writeRelease(const fs::path& folder, PackageFlavour flavou
     // The light and the full package hold the same application here.
     for (const auto& [package, md5] : {std::pair{names.fullPackage, names.fullMd5},
                                        std::pair{names.lightPackage, names.lightMd5}}) {
-        writeStandinPackage(add(receiver / package), flavour, version, standinProgram);
+        writeStandinPackage(add(receiver / package), flavour, version, standinProgram,
+                            resourceBytes);
         writeFile(add(receiver / md5), services::md5HexOfFile(receiver / package) + "\n");
     }
     fs::copy_file(receiver / names.fullPackage, add(service / (productCode(flavour) + ".zip")),

@@ -3,6 +3,7 @@
 // service and the receiver serve them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ void writeStandinPackage(const std::filesystem::path& file, PackageFlavour flavo
 // Returns the files written.
 std::vector<std::filesystem::path> writeRelease(const std::filesystem::path& folder,
                                                 PackageFlavour flavour, const std::string& version,
-                                                const std::filesystem::path& standinProgram);
+                                                const std::filesystem::path& standinProgram,
+                                                uint64_t resourceBytes = 0);
 
 }  // namespace kestro::zra
