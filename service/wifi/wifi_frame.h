@@ -67,6 +67,8 @@ enum {
     ZD_WIFI_FUNC_UDP_BROADCAST_OPEN = 0x11,
     ZD_WIFI_FUNC_UDP_BROADCAST_CLOSE = 0x12,
     ZD_WIFI_FUNC_UDP_BROADCAST_WRITE = 0x13,
+    ZD_WIFI_FUNC_UDP_RECEIVED = 0x80,            // unsolicited, ignored
+    ZD_WIFI_FUNC_UDP_BROADCAST_RECEIVED = 0x90,  // unsolicited, ignored
     // system
     ZD_WIFI_FUNC_MODULE_NAME = 0x01,
     ZD_WIFI_FUNC_SYSTEM_VERSION = 0x02,

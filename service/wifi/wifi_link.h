@@ -29,6 +29,12 @@ typedef enum tZd_KestroWifiMsgType {
     ZD_WIFI_MSG_TCP_CLOSE_CONNECTION = 12,
     ZD_WIFI_MSG_TCP_WRITE_DATA = 13,
     ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION = 14,
+    ZD_WIFI_MSG_UDP_OPEN_CONNECTION = 15,
+    ZD_WIFI_MSG_UDP_CLOSE_CONNECTION = 16,
+    ZD_WIFI_MSG_UDP_WRITE_DATA = 17,
+    ZD_WIFI_MSG_UDP_BROADCAST_OPEN_CONNECTION = 18,
+    ZD_WIFI_MSG_UDP_BROADCAST_CLOSE_CONNECTION = 19,
+    ZD_WIFI_MSG_UDP_BROADCAST_WRITE_DATA = 20,
     ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME = 21,
     ZD_WIFI_MSG_GET_SYSTEM_VERSION = 22,
     ZD_WIFI_MSG_GET_DEVICE_WIFI_MAC = 23,
@@ -108,6 +114,9 @@ void zd_WifiTunnel_Send(int32_t msgType, void* pInfo);
 void zd_WifiTunnel_HandleReply(const tZd_WifiFrame_Reply* reply);
 // The link opened: every port is closed and its received data dropped.
 void zd_WifiTunnel_LinkOpened(void);
+
+void zd_WifiUdp_Send(int32_t msgType, void* pInfo);
+void zd_WifiUdp_HandleReply(const tZd_WifiFrame_Reply* reply);
 
 // Stops the writer and reader threads, joins them and releases the queue, the buffers, the
 // caches and the port table, so that zd_Kestro_Wifi_Init can run again (tests, and a host that

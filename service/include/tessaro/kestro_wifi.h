@@ -106,6 +106,10 @@ typedef enum tZd_KestroWifiTcpState {
 #define ZD_KESTRO_WIFI_AP_STRINGS_MAX 2015u   // the three together
 #define ZD_KESTRO_WIFI_GENERAL_NAME_MAX 255u  // general-data item name
 #define ZD_KESTRO_WIFI_TCP_WRITE_MAX 20360u   // bytes one TcpWriteData accepts
+// Received bytes a tunnel port keeps while nobody reads them (8 MiB, far more than a reader that
+// keeps up ever holds). Data beyond it closes the port: what it held is dropped, a close goes to
+// the dongle, and the reader gets the closed-port result (-1) rather than a gap in the data.
+#define ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX (8u * 1024u * 1024u)
 
 // ---- Records ----
 
@@ -315,6 +319,24 @@ zd_Kestro_Wifi_TcpReadDataBytesAvailable(tZd_KestroWifi_TcpPortInfoTag* pTcpPort
 ZD_INTERNAL int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag** ppTcpPortInfo);
 ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void);
 ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void);
+
+// ---- UDP and broadcast tunnel (no table entry) ----
+// Each checks and copies its arguments and queues the request: 0, ZD_ERROR_BAD_PARAMETER for a
+// null address or a write without data, ZD_ERROR_OUT_OF_MEMORY. Nothing is reported back: a port
+// above 65535 or a closed interface drops the request on the writer thread, and a write longer
+// than one frame goes out as consecutive frames.
+
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpOpenConnection(const uint8_t ipAddr[4], uint32_t port,
+                                                     uint32_t flag);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpCloseConnection(const uint8_t ipAddr[4], uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                const uint8_t* pData, uint32_t dataLen);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastOpenConnection(const uint8_t ipAddr[4],
+                                                              uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastCloseConnection(const uint8_t ipAddr[4],
+                                                               uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                         const uint8_t* pData, uint32_t dataLen);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -111,6 +113,28 @@ void HidEndpoint::acceptHosts() {
 bool HidEndpoint::waitForHosts(size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(hostsMutex_);
     return hostsChanged_.wait_for(lock, timeout, [&] { return hosts_.size() >= count; });
+}
+
+bool HidEndpoint::waitUntilHostsTookAll(std::chrono::milliseconds timeout) const {
+    // The kernel tells no one when a receiver drains a socket: look at what is still unread on
+    // each connection until nothing is.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        bool drained = true;
+        for (int host : hostDescriptors()) {
+            int unread = 0;
+            if (::ioctl(host, SIOCOUTQ, &unread) == 0 && unread > 0) {
+                drained = false;
+            }
+        }
+        if (drained) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool HidEndpoint::receiveFrom(int host) {

@@ -12,6 +12,8 @@
 #include <span>
 #include <thread>
 
+#include "host_read_window.h"
+
 namespace kestro::dongle {
 
 // Error codes the dongle puts in its TCP failure replies (the host only logs them).
@@ -52,6 +54,9 @@ class TcpTunnel {
     // Calls `reached` once (from a reader thread) when `bytes` more bytes have gone to the host.
     void setRelayLimit(uint64_t bytes, std::function<void()> reached);
 
+    // How far relaying may run ahead of the host's reader (see HostReadWindow).
+    HostReadWindow& hostReadWindow() { return window_; }
+
   private:
     struct Connection {
         int socket = -1;
@@ -72,6 +77,8 @@ class TcpTunnel {
     std::mutex mutex_;  // guards connections_ and nextClientPort_; readers never take it
     std::map<uint16_t, std::unique_ptr<Connection>> connections_;
     uint16_t nextClientPort_;
+
+    HostReadWindow window_;
 
     std::mutex limitMutex_;
     uint64_t relayBudget_ = 0;

@@ -16,28 +16,42 @@ namespace kestro::macos {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> bundleInfoString(const fs::path& bundle, const std::string& key) {
-    std::ifstream in(bundle / "Contents" / "Info.plist", std::ios::binary);
+CFPropertyListRef createPropertyListFromFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.eof() && !in) {
-        return std::nullopt;
+        return nullptr;
     }
     CFDataRef data = CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
                                   static_cast<CFIndex>(text.size()));
     CFPropertyListRef list =
         CFPropertyListCreateWithData(kCFAllocatorDefault, data, 0, nullptr, nullptr);
     CFRelease(data);
+    return list;
+}
+
+const void* dictionaryValue(CFDictionaryRef dictionary, const std::string& key) {
+    CFStringRef name = cf::createString(key);
+    const void* value = CFDictionaryGetValue(dictionary, name);
+    CFRelease(name);
+    return value;
+}
+
+std::optional<std::string> stringText(const void* value) {
+    if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) {
+        return std::nullopt;
+    }
+    return cf::textOf(static_cast<CFStringRef>(value), "stringText");
+}
+
+std::optional<std::string> bundleInfoString(const fs::path& bundle, const std::string& key) {
+    CFPropertyListRef list = createPropertyListFromFile(bundle / "Contents" / "Info.plist");
     if (list == nullptr) {
         return std::nullopt;
     }
     std::optional<std::string> value;
     if (CFGetTypeID(list) == CFDictionaryGetTypeID()) {
-        CFStringRef name = cf::createString(key);
-        const void* found = CFDictionaryGetValue(static_cast<CFDictionaryRef>(list), name);
-        CFRelease(name);
-        if (found != nullptr && CFGetTypeID(found) == CFStringGetTypeID()) {
-            value = cf::textOf(static_cast<CFStringRef>(found), "bundleInfoString");
-        }
+        value = stringText(dictionaryValue(static_cast<CFDictionaryRef>(list), key));
     }
     CFRelease(list);
     return value;

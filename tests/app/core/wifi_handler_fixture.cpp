@@ -1,11 +1,7 @@
 #include "wifi_handler_fixture.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/kestro_lib_api.h"
 #include "qt_test_application.h"
@@ -20,8 +16,6 @@ namespace {
 constexpr double kTimeFactor = 0.05;
 constexpr char kVolumeName[] = "KESTROZIVE";
 constexpr char kDatabaseName[] = "zraSetting2.db";
-
-int testsInThisProcess = 0;
 
 // The volume as the library names it: its drive on Windows, its folder on macOS.
 std::string libraryVolumePath(const fs::path& volume) {
@@ -47,9 +41,6 @@ dongle::DongleSetup WifiHandlerTest::defaultSetup() {
 }
 
 void WifiHandlerTest::SetUp() {
-    if (++testsInThisProcess > 1) {
-        GTEST_SKIP() << "the service library starts once per process: run this test alone";
-    }
     ensureQtApplication();
     machine_.builder().timeFactor(kTimeFactor);
 }
@@ -76,7 +67,7 @@ void WifiHandlerTest::plugWithReceiverPort(uint16_t receiverPort, uint16_t loopb
     setup.receivers.push_back({"192.168.43.1", receiverPort, loopbackPort});
     plugDongle(setup, shape);
     startHandler();
-    ASSERT_TRUE(waitWithEvents([&] { return connectResultSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     ASSERT_TRUE(connectResultSpy_->last().at(0).toBool());
 }
 
@@ -124,12 +115,3 @@ std::optional<std::string> WifiHandlerTest::protectionItem() const {
 }
 
 }  // namespace kestro::test
-
-// The library's threads run until the process is gone and may be inside a callback: the test
-// program ends as the product does, without destroying static objects they may still use.
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(result);
-}

@@ -4,7 +4,7 @@
 // and the handler with spies on its signals.
 //
 // The library starts once per process and keeps its threads, so each test runs in a process of
-// its own (ctest runs every test alone); a second test in one process is skipped.
+// its own (the test programs are built with OWN_PROCESS).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
 #include "qt_test_application.h"
+#include "signal_wait.h"
 
 namespace kestro::test {
 

@@ -27,7 +27,7 @@ TEST_F(WifiHandlerTest, FirstContactLearnsTheDongleAndTellsItsSettingsAndConnect
     plugDongle();
     startHandler();
 
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_EQ(contactSpy_->count(), 1);
     EXPECT_EQ(connectResultSpy_->count(), 1);
     EXPECT_TRUE(connectResultSpy_->first().at(0).toBool());
@@ -51,8 +51,8 @@ TEST_F(WifiHandlerTest, ADongleThatIsNotConnectedIsAskedToConnect) {
     plugDongle(setup);
     startHandler();
 
-    ASSERT_TRUE(contactSpy_->wait(10000));
-    ASSERT_TRUE(waitWithEvents([&] { return connectResultSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*contactSpy_));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_TRUE(connectResultSpy_->last().at(0).toBool());
     EXPECT_GE(wifi().requestCount(kWifiControlFamily, kJoinFunction), 1u);
     EXPECT_EQ(wifi().connectionState(), dongle::kConnected);
@@ -114,7 +114,7 @@ TEST_F(WifiHandlerTest, GatesFollowWhatAFirstGenerationDongleReports) {
     startHandler();
 
     ASSERT_TRUE(waitWithEvents([&] { return handler_->getKestroZiveFwVersion() == "2.0.0.8"; }));
-    EXPECT_TRUE(waitWithEvents([&] { return settingsSpy_->count() > 0; }));
+    EXPECT_TRUE(waitForSignals(*settingsSpy_));
     EXPECT_FALSE(handler_->isSupportGeneralDataCMD());
     EXPECT_FALSE(handler_->isSupportWifiSecurity802_1x());
     EXPECT_TRUE(handler_->checkIsSupportSecurityMode(4));
@@ -126,13 +126,13 @@ TEST_F(WifiHandlerTest, GatesFollowWhatAFirstGenerationDongleReports) {
 TEST_F(WifiHandlerTest, PushedSettingsReachTheDongleWithTheirSsidEncoded) {
     plugDongle();
     startHandler();
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     connectResultSpy_->clear();
 
     handler_->setWifiApDefaultInfo(
         {"192.168.43.7", QString::fromUtf8("\u65e5z"), "new secret", "", 3, 0});
 
-    ASSERT_TRUE(waitWithEvents([&] { return connectResultSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_TRUE(connectResultSpy_->last().at(0).toBool());
     const auto stored = wifi().accessPoint();
     ASSERT_TRUE(stored.has_value());
@@ -145,7 +145,7 @@ TEST_F(WifiHandlerTest, PushedSettingsReachTheDongleWithTheirSsidEncoded) {
 TEST_F(WifiHandlerTest, An8021xPushCarriesMode2) {
     plugDongle();
     startHandler();
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
 
     handler_->setWifiApDefaultInfo({"192.168.43.1", "Corp", "pw", "alice", 6, 0});
 
@@ -160,14 +160,14 @@ TEST_F(WifiHandlerTest, An8021xPushCarriesMode2) {
 TEST_F(WifiHandlerTest, TheSameSettingsWhileConnectedAreToldAgainWithoutARequest) {
     plugDongle();
     startHandler();
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     const size_t pushes = wifi().requestCount(kWifiControlFamily, kSetDefaultAccessPointFunction);
     settingsSpy_->clear();
     connectResultSpy_->clear();
 
     handler_->setWifiApDefaultInfo({"192.168.43.1", "MeetingRoom", "correct horse", "", 3, 0});
 
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_TRUE(connectResultSpy_->last().at(0).toBool());
     EXPECT_EQ(settingsSpy_->count(), 1);
     EXPECT_EQ(wifi().requestCount(kWifiControlFamily, kSetDefaultAccessPointFunction), pushes);
@@ -177,7 +177,7 @@ TEST_F(WifiHandlerTest, TheSameSettingsWhileConnectedAreToldAgainWithoutARequest
 TEST_F(WifiHandlerTest, ANewAddressAloneSendsOnlyTheAddress) {
     plugDongle();
     startHandler();
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     const size_t pushes = wifi().requestCount(kWifiControlFamily, kSetDefaultAccessPointFunction);
 
     handler_->setWifiApDefaultInfo({"192.168.43.9", "MeetingRoom", "correct horse", "", 3, 0});
@@ -196,7 +196,7 @@ TEST_F(WifiHandlerTest, ANewAddressAloneSendsOnlyTheAddress) {
 TEST_F(WifiHandlerTest, ARefusedPushIsToldAsNotConnectedAndAsksForNoConnection) {
     plugDongle();
     startHandler();
-    ASSERT_TRUE(connectResultSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     connectResultSpy_->clear();
     const size_t joins = wifi().requestCount(kWifiControlFamily, kJoinFunction);
     wifi().script(kWifiControlFamily, kSetDefaultAccessPointFunction,
@@ -204,7 +204,7 @@ TEST_F(WifiHandlerTest, ARefusedPushIsToldAsNotConnectedAndAsksForNoConnection) 
 
     handler_->setWifiApDefaultInfo({"192.168.43.1", "OtherNet", "other pw", "", 3, 0});
 
-    ASSERT_TRUE(waitWithEvents([&] { return connectResultSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_FALSE(connectResultSpy_->first().at(0).toBool());
     // The dongle's settings are read again: the held ones are the dongle's once more.
     ASSERT_TRUE(waitWithEvents([&] {
@@ -223,11 +223,11 @@ TEST_F(WifiHandlerTest, TheScanListComesStrongestFirstWithTheReceiversAhead) {
     setup.wifi.scanList = {{40, 3, "A"}, {70, 0, "B"}, {40, 3, "RXB_1"}};
     plugDongle(setup);
     startHandler();
-    ASSERT_TRUE(contactSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*contactSpy_));
 
     handler_->getReportScanWifiApSSIDList();
 
-    ASSERT_TRUE(scanSpy_->wait(10000));
+    ASSERT_TRUE(waitForSignals(*scanSpy_));
     const auto list = scanSpy_->first().at(0).value<QList<WifiKestro_SSID_Info>>();
     QStringList names;
     for (const auto& network : list) {
@@ -258,7 +258,7 @@ TEST_F(WifiHandlerTest, TheDonglesLockIsTakenOverAndNothingIsWritten) {
 
     ASSERT_TRUE(waitWithEvents([&] { return setting_->getKestroZiveProtectionSwitch(); }));
     EXPECT_EQ(setting_->getKestroZiveProtectionPassword(), "secret");
-    ASSERT_TRUE(settingsSpy_->wait(10000) || settingsSpy_->count() > 0);
+    ASSERT_TRUE(waitForSignals(*settingsSpy_));
     EXPECT_EQ(wifi().requestCount(kSystemFamily, kSaveGeneralDataFunction), 0u);
     EXPECT_EQ(protectionItem(), "1secret");
     EXPECT_FALSE(settingsDatabaseExists());
@@ -287,7 +287,7 @@ TEST_P(InvalidLockReplyTest, NeverClearsTheDonglesLock) {
     }
     startHandler();
 
-    ASSERT_TRUE(waitWithEvents([&] { return settingsSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*settingsSpy_));
     ASSERT_TRUE(waitWithEvents([&] {
         return wifi().requestCount(kWifiControlFamily, kGetDefaultAccessPointFunction) >= 1;
     }));
@@ -309,16 +309,16 @@ TEST_F(WifiHandlerTest, TheUnlockChordBeforeTheSettingsArriveClearsTheLockEveryw
     setup.wifi.generalData[kProtectionItem] = bytesOf("1secret");
     plugDongle(setup);
     writeSettingsDatabase(true, "db pass");
-    // The settings answer is held back until the chord has been handled.
-    wifi().script(
-        kWifiControlFamily, kGetDefaultAccessPointFunction,
-        ReplyRule{
-            .action = ReplyRule::Action::Answer, .delay = std::chrono::seconds(100), .times = 1});
+    // The answers to the handler's requests for the settings (it makes two on first contact)
+    // are held back until the chord has been handled, however the threads are scheduled.
+    wifi().script(kWifiControlFamily, kGetDefaultAccessPointFunction,
+                  ReplyRule{.action = ReplyRule::Action::Hold});
     startHandler();
     ASSERT_TRUE(waitWithEvents([&] { return handler_->isSupportGeneralDataCMD(); }));
     ASSERT_EQ(settingsSpy_->count(), 0);
 
     handler_->setUnLockWifiSettingProtrction();
+    wifi().releaseHeldAnswers();
 
     ASSERT_TRUE(waitWithEvents(
         [&] { return wifi().requestCount(kSystemFamily, kSaveGeneralDataFunction) >= 1; }));
@@ -333,7 +333,7 @@ TEST_F(WifiHandlerTest, AFirstGenerationDongleWithoutGeneralDataKeepsTheLockInTh
     writeSettingsDatabase(true, "db pass");
     startHandler();
 
-    ASSERT_TRUE(waitWithEvents([&] { return settingsSpy_->count() > 0; }));
+    ASSERT_TRUE(waitForSignals(*settingsSpy_));
     EXPECT_TRUE(setting_->isUsbDbOpen());
     EXPECT_TRUE(settingsDatabaseExists());
     EXPECT_TRUE(setting_->getKestroZiveProtectionSwitch());

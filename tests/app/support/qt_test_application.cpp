@@ -1,8 +1,9 @@
 #include "qt_test_application.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
 // Fontconfig, which Qt's font database loads, keeps its configuration caches for the life of the
 // process and never frees them; under LeakSanitizer those would fail every test that uses fonts.
@@ -13,6 +14,9 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace kestro::test {
 
 namespace {
+
+// How often a wait looks at its condition.
+constexpr int kLookIntervalMs = 10;
 
 template <typename Application>
 void ensureApplication() {
@@ -42,14 +46,22 @@ void ensureQtWidgetApplication() {
 }
 
 bool waitWithEvents(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (condition()) {
+        return true;
     }
-    return true;
+    // The event loop sleeps until an event comes; a timer looks at state that changes on other
+    // threads without one.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            loop.quit();
+        }
+    });
+    look.start(kLookIntervalMs);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 }  // namespace kestro::test

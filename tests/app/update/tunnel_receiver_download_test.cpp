@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
     const char* name;
     std::function<Answer(const fs::path& package)> packageAnswer;
-    // The dongle loses its network once the package transfer has stalled half way.
+    // The dongle loses its network half way through the package, where its server stalls.
     bool dropLinkMidTransfer;
 };
 
@@ -188,7 +188,11 @@ TEST_P(TunnelFailureTest, FailureLeavesNoPackageAndNoInstallFolder) {
 
     requestDownload();
     if (GetParam().dropLinkMidTransfer) {
+        // Once the program has taken the answer's header and started the package file: the
+        // server's stall alone says nothing of how far the dongle and the program have got.
         ASSERT_TRUE(receiver_.waitForStall(std::chrono::seconds(30)));
+        const fs::path partial = packageFile().string() + ".part";
+        ASSERT_TRUE(waitWithEvents([&] { return fs::exists(partial); }));
         wifi().dropLink();
     }
     EXPECT_EQ(awaitResult(),

@@ -108,15 +108,6 @@ bool UpdaterFixture::applicationInstalled() const {
     return CSystemUtil::getInstance()->checkZraExeIsInHDD();
 }
 
-bool waitForSignals(QSignalSpy& spy, int count, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (spy.count() < count && clock.elapsed() < timeoutMs) {
-        spy.wait(int(std::max<qint64>(1, timeoutMs - clock.elapsed())));
-    }
-    return spy.count() >= count;
-}
-
 std::tuple<bool, uint, QString> UpdaterFixture::downloadResult(int index) const {
     const QList<QVariant> arguments = downloadSpy_->at(index);
     return {arguments.at(0).toBool(), arguments.at(1).toUInt(), arguments.at(2).toString()};

@@ -14,6 +14,7 @@
 #include "kestro/services/receiver_file_server.h"
 #include "kestro/services/update_service.h"
 #include "kestro_test/temporary_machine.h"
+#include "signal_wait.h"
 #include "update/zra_update_handler.h"
 
 namespace kestro::test {
@@ -31,9 +32,6 @@ std::filesystem::path testCertificate(const char* name);
 
 // A base address on which nothing listens.
 std::string unreachableAddress();
-
-// Waits (spinning this thread's events) until the spy has `count` signals.
-bool waitForSignals(QSignalSpy& spy, int count = 1, int timeoutMs = 60000);
 
 struct UpdaterOptions {
     double timeFactor = 1.0;

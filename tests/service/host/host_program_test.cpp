@@ -189,15 +189,18 @@ TEST(HostProgram, RunsFromTheDongleAndDrivesItsKeypadAndLeds) {
     EXPECT_TRUE(host.waitForLine("keypad-model = " + std::to_string(ZD_KESTRO_KEYPAD_VX20)));
 
     // Button 1 pressed and released, then, once the host reports a connection, the connect
-    // button held for 3 s.
+    // button held until the library has reported the long press: the library times the press
+    // from the moment it read it, so the release waits for what the library has seen, never for
+    // a time that a busy machine may stretch between the dongle and the library.
     kd::KeypadFirmware& keypad = *machine.dongle(0).keypad();
     keypad.play({{0ms, ZD_KESTRO_BUTTON_1, true}, {100ms, ZD_KESTRO_BUTTON_1, false}});
     EXPECT_TRUE(host.waitForLine("button " + hex(ZD_KESTRO_CODE_BUTTON_1_DOWN)));
     EXPECT_TRUE(host.waitForLine("button " + hex(ZD_KESTRO_CODE_BUTTON_1_UP)));
     host.send("connected 1");
     ASSERT_TRUE(host.waitForLine("connected = 0x00000000"));
-    keypad.play({{0ms, ZD_KESTRO_BUTTON_CONNECT, true}, {3s, ZD_KESTRO_BUTTON_CONNECT, false}});
+    keypad.play({{0ms, ZD_KESTRO_BUTTON_CONNECT, true}});
     EXPECT_TRUE(host.waitForLine("button " + hex(ZD_KESTRO_CODE_LONG_PRESS)));
+    keypad.play({{0ms, ZD_KESTRO_BUTTON_CONNECT, false}});
     EXPECT_TRUE(keypad.waitForTimeline(10s));
 
     const size_t commandsBefore = keypad.ledCommands();

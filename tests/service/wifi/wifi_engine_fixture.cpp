@@ -22,8 +22,31 @@ void onWifiResponse(uint32_t code) {
 }  // namespace
 
 void ResponseCodes::add(uint32_t code) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     codes_.push_back(code);
+    if (holdCode_ == code) {
+        holdCode_.reset();
+        held_ = true;
+        arrived_.notify_all();
+        arrived_.wait(lock, [&] { return !held_; });
+    }
+    arrived_.notify_all();
+}
+
+void ResponseCodes::holdAt(uint32_t code) {
+    std::lock_guard lock(mutex_);
+    holdCode_ = code;
+}
+
+bool ResponseCodes::waitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return held_; });
+}
+
+void ResponseCodes::resume() {
+    std::lock_guard lock(mutex_);
+    holdCode_.reset();
+    held_ = false;
     arrived_.notify_all();
 }
 
@@ -93,6 +116,7 @@ bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
 }
 
 void WifiEngineTest::TearDown() {
+    codes_.resume();
     zd_Kestro_Wifi_Stop();
     std::lock_guard lock(recorderMutex);
     recorder = nullptr;

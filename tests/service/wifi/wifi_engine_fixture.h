@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,19 @@ class ResponseCodes {
     // Waits until `code` has been given `times` times in all.
     bool waitFor(uint32_t code, size_t times = 1);
 
+    // The next time `code` is given, the engine thread that gives it is held in the callback
+    // until resume(): a reader held up as a busy machine may hold it.
+    void holdAt(uint32_t code);
+    // Waits (up to 10 s) until a thread is held.
+    bool waitUntilHeld();
+    void resume();
+
   private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<uint32_t> codes_;
+    std::optional<uint32_t> holdCode_;
+    bool held_ = false;
 };
 
 // The library path of `name` on the dongle's volume ("E:\name" on Windows, under its mount

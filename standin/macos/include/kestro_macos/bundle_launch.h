@@ -3,6 +3,8 @@
 // open tool, the workspace and the launch-agent start do.
 #pragma once
 
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,16 @@
 #include <vector>
 
 namespace kestro::macos {
+
+// The property list in `file`, immutable; null when it cannot be read or is no property list.
+// The caller releases it.
+CFPropertyListRef createPropertyListFromFile(const std::filesystem::path& file);
+
+// The value `key` of `dictionary` (not retained); null when it has none.
+const void* dictionaryValue(CFDictionaryRef dictionary, const std::string& key);
+
+// The text of a CF string; none when `value` is no string.
+std::optional<std::string> stringText(const void* value);
 
 // The string `key` of the bundle's "Contents/Info.plist"; none when the list cannot be read or
 // has no such string.

@@ -45,6 +45,9 @@ class HidEndpoint {
 
     // Waits until at least `count` hosts have the interface open; false on time-out.
     bool waitForHosts(size_t count, std::chrono::milliseconds timeout);
+    // Waits until every connected host has taken every report sent to it off its connection
+    // (into its own input queue or a read); false on time-out.
+    bool waitUntilHostsTookAll(std::chrono::milliseconds timeout) const;
 
     // Used by the I/O loop of the dongle.
     int listenDescriptor() const { return listener_; }

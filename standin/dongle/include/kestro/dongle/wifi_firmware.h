@@ -1,6 +1,7 @@
 // The Wi-Fi module of the dongle stand-in: answers the host's Wi-Fi frames as the dongle's
 // firmware does (connection state, access-point settings, scan list, receiver address, general
-// data, identity, firmware chunks, TCP tunnel to loopback) and can be scripted to misbehave.
+// data, identity, firmware chunks, TCP and UDP tunnel to loopback) and can be scripted to
+// misbehave.
 //
 // Every request that has an answer is answered by one frame of the same family and function with
 // the result in byte 8; requests the module does not know are counted and left unanswered.
@@ -79,10 +80,11 @@ struct WifiSetup {
 //   Malformed  carries it out; the answer's length field is one more than its payload
 //   Oversize   carries it out; the answer's length field claims more than a frame holds
 //   Unplug     the dongle is pulled out as the request arrives
+//   Hold       carries it out; the answer waits until releaseHeldAnswers()
 // The rule lets `skip` matching requests pass untouched first, then applies to `times` of them
 // (-1: to all that follow).
 struct ReplyRule {
-    enum class Action { Answer, Drop, Refuse, Malformed, Oversize, Unplug };
+    enum class Action { Answer, Drop, Refuse, Malformed, Oversize, Unplug, Hold };
     Action action = Action::Answer;
     uint8_t result = 1;
     MachineDuration delay{};
@@ -91,6 +93,7 @@ struct ReplyRule {
 };
 
 class TcpTunnel;
+class UdpRelay;
 class FirmwareImageReceiver;
 
 class WifiFirmware {
@@ -128,6 +131,7 @@ class WifiFirmware {
     FirmwareVersion version() const;
     std::optional<std::vector<uint8_t>> generalData(const std::string& name) const;
     size_t openConnections() const;
+    size_t openUdpPorts() const;  // unicast and broadcast pairs the host has open
     std::vector<uint8_t> lastFirmwareImage() const;  // the last complete image
 
     // Requests seen so far (also those the module left unanswered or refused).
@@ -147,10 +151,19 @@ class WifiFirmware {
     void restoreLink();
     void script(uint8_t family, uint8_t function, ReplyRule rule);
     void clearScripts();
+    // Sends the answers that Hold rules kept back, in the order of their requests.
+    void releaseHeldAnswers();
     // A silent module takes requests and neither carries them out nor answers them.
     void setSilent(bool silent);
     // Pulls the dongle out once the tunnel has relayed `bytes` more bytes to the host.
     void unplugAfterTunnelBytes(uint64_t bytes);
+    // For tests of what the tunnel carries rather than how fast: a report of relayed bytes goes
+    // to the host only while fewer than `reports` earlier ones carry bytes the host has not
+    // taken yet (as told by tunnelBytesTaken), so a reader that a busy machine holds up never
+    // overflows the host's input queue. 0 (the default): the tunnel relays as a real dongle
+    // does, whether the host keeps up or not.
+    void waitForHostReader(size_t reports);
+    void tunnelBytesTaken(uint64_t bytes);
     // Sends any bytes as a Wi-Fi input report (unsolicited or broken frames).
     void sendFrame(std::span<const uint8_t> frame);
 
@@ -165,7 +178,8 @@ class WifiFirmware {
 
     static Handler handlerFor(uint8_t family, uint8_t function);
     std::optional<ReplyRule> takeRule(uint8_t family, uint8_t function);
-    void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay);
+    void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay,
+                 bool hold);
 
     Outcome connectionStateRequest(std::span<const uint8_t> payload);
     Outcome joinRequest(std::span<const uint8_t> payload);
@@ -181,6 +195,15 @@ class WifiFirmware {
     Outcome tcpCloseRequest(std::span<const uint8_t> payload);
     Outcome tcpWriteRequest(std::span<const uint8_t> payload);
     Outcome tcpCloseAllRequest(std::span<const uint8_t> payload);
+    Outcome udpOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpWriteRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastWriteRequest(std::span<const uint8_t> payload);
+    // The six above: open, close or write (the function's low digit) of a unicast or broadcast
+    // pair.
+    Outcome udpRequest(uint8_t function, std::span<const uint8_t> payload);
     Outcome moduleNameRequest(std::span<const uint8_t> payload);
     Outcome versionRequest(std::span<const uint8_t> payload);
     Outcome macRequest(std::span<const uint8_t> payload);
@@ -208,9 +231,11 @@ class WifiFirmware {
     std::vector<uint8_t> lastImage_;
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
+    std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
     std::map<uint16_t, size_t> requestCounts_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
+    std::unique_ptr<UdpRelay> udp_;
 };
 
 }  // namespace kestro::dongle
