@@ -58,7 +58,8 @@ QLabel* CKestroManualSettingWidget::_makeFieldLabel(unsigned textId, int y) {
     auto* const label = new QLabel(uiText(textId), this);
     label->setStyleSheet(QLatin1String(kFieldLabelStyle));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedWidth(kLabelWidth);
+    // As high as the field beside it, so the two texts share a middle line.
+    label->setFixedSize(kLabelWidth, kFieldHeight);
     label->move(kLabelX, y);
     label->hide();
     return label;

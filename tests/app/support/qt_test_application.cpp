@@ -15,7 +15,6 @@ namespace kestro::test {
 
 namespace {
 
-// How often a wait looks at its condition.
 constexpr int kLookIntervalMs = 10;
 
 template <typename Application>

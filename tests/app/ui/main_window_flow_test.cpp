@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <fstream>
-#include <random>
 
 #include "core/kestro_handler.h"
 #include "core/kestro_lib_api.h"
@@ -73,58 +72,24 @@ class ServiceRoadTest : public MainWindowFlowTest {
     void SetUp() override {
         MainWindowFlowTest::SetUp();
         setUpdateService(service_.baseAddress(), testCertificate("ca.pem").string());
-        if (kWindowsFlavour) {
-            fs::copy_file(KESTRO_AEROWRAP_LIBRARY, programFolder_ / "aerowrap.dll");
-        }
+#ifdef TARPEX_WINDOWS_FLAVOUR
+        // The desktop-composition helper beside the program.
+        fs::copy_file(KESTRO_AEROWRAP_LIBRARY, programFolder_ / "aerowrap.dll");
+#endif
         services::OfferedPackage package;
         package.productCode = kProductCode;
         package.file = work_.path() / "offered.zip";
-        writeStartingPackage(package.file);
+        // Enough data to arrive in several pieces, so the download reports progress.
+        writeFlavourPackageWithApplication(
+            package.file,
+            startRecordingApplication(startRecord(), machine_.root() / "aerowrap" / "calls.log",
+                                      runFlag()),
+            400 * 1024);
         service_.offer(package);
     }
 
-    fs::path startRecord() const { return machine_.root() / "application-started"; }
-
-    void writeStartingPackage(const fs::path& file) const {
-        const std::string application =
-            "#!/bin/sh\nif [ -f '" + (machine_.root() / "aerowrap" / "calls.log").string() +
-            "' ]; then echo composition-off > '" + startRecord().string() +
-            "'; else echo started > '" + startRecord().string() + "'; fi\n: > '" +
-            runFlag().string() + "'\n";
-        // Enough data to arrive in several pieces, so the download reports progress.
-        std::string media(400 * 1024, '\0');
-        std::mt19937 random(17);
-        for (char& byte : media) {
-            byte = static_cast<char>(random());
-        }
-        if (kWindowsFlavour) {
-            writeZip(file, {{.name = "kestroZra/"},
-                            {.name = "kestroZra/Orbalo.exe", .content = application},
-                            {.name = "kestroZra/media.bin", .content = media, .stored = true}});
-            return;
-        }
-        const fs::path bundle = file.string() + ".bundle.zip";
-        const std::string contents = "Orbalo.app/Contents/";
-        writeZip(bundle,
-                 {{.name = "Orbalo.app/", .mode = 0755},
-                  {.name = contents, .mode = 0755},
-                  {.name = contents + "MacOS/", .mode = 0755},
-                  {.name = contents + "MacOS/Orbalo", .content = application, .mode = 0755},
-                  {.name = contents + "Info.plist",
-                   .content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
-                              "version=\"1.0\">\n<dict>\n  <key>CFBundleExecutable</key>\n  "
-                              "<string>Orbalo</string>\n</dict>\n</plist>\n",
-                   .mode = 0644},
-                  {.name = contents + "appVersion", .content = "4.1.0\n", .mode = 0644},
-                  {.name = contents + "Resources/", .mode = 0755},
-                  {.name = contents + "Resources/media.bin",
-                   .content = media,
-                   .mode = 0644,
-                   .stored = true}});
-        std::ifstream in(bundle, std::ios::binary);
-        const std::string bundleBytes((std::istreambuf_iterator<char>(in)), {});
-        writeZip(file, {{.name = "kestroZra/"},
-                        {.name = "kestroZra/Orbalo.zip", .content = bundleBytes, .stored = true}});
+    fs::path startRecord() const {
+        return machine_.root() / "application-started";
     }
 
     TemporaryFolder work_;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -85,6 +86,41 @@ TEST_F(MainWindowPagesTest, OpensFramelessOnTheDownloadPageInTheCentreAndKeepsTh
     // Closing lets the display sleep again.
     EXPECT_TRUE(window_->close());
     EXPECT_FALSE(displayKeptAwake());
+}
+
+TEST_F(MainWindowPagesTest, PagesKeepTheWindowOnTheScreenAndTheLeftButtonDragsIt) {
+    openWindow();
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    // A 200 page at the bottom of the screen that grows to 500 keeps its bottom on the screen.
+    window_->move(window_->x(), screenHeight - 200);
+    window_->drawScanningSsidListUIPage();
+    EXPECT_EQ(window_->y(), screenHeight - 500);
+    // Growing past the top stops at the top.
+    window_->drawPairingFailedUIPage(4);
+    window_->move(window_->x(), 0);
+    window_->drawScanningSsidListUIPage();
+    EXPECT_EQ(window_->y(), 0);
+
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(10, 10), QPointF(global), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &event);
+    };
+    window_->move(100, 50);
+    const QPoint start(300, 300);
+    // The right button does not drag.
+    send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(window_->pos(), QPoint(100, 50));
+    send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
+    // The left button drags by the mouse's way.
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(window_->pos(), QPoint(130, 70));
+    // Releasing any button ends the drag.
+    send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(60, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(window_->pos(), QPoint(130, 70));
 }
 
 TEST_F(MainWindowPagesTest, DownloadInstallStartAndFailedPages) {
@@ -484,8 +520,11 @@ TEST_F(MainWindowPagesTest, MissingDriverPageLayoutsAndHiding) {
     std::ofstream(volume_ / "driver" / "KestroZiveDriver_setup.exe") << "#!/bin/sh\n";
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::NO_DRIVER);
     texts = visibleTexts();
-    EXPECT_TRUE(texts.contains(textOf(L::TEXT_KESTRO_NO_DRIVER).arg(modelWord())));
-    EXPECT_TRUE(texts.contains(textOf(L::TEXT_INSTALL)));
+    // The page looks on the program's drive ("E:"); macOS paths have no drive letter, so there
+    // it always offers the download.
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_KESTRO_NO_DRIVER).arg(modelWord())), kWindowsFlavour);
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_INSTALL)), kWindowsFlavour);
+    EXPECT_EQ(texts.contains(textOf(L::TEXT_DOWNLOAD)), !kWindowsFlavour);
     saveScreenshot("18-missing-driver-install");
 
     // Another page hides it.
@@ -503,7 +542,7 @@ TEST_F(MainWindowPagesTest, MissingDriverActionInstallsFromTheDongle) {
     std::ofstream(volume_ / "driver" / "KestroZiveDriver_setup.exe")
         << "#!/bin/sh\necho \"$@\" > '" << record.string() << "'\n";
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::NO_DRIVER);
-    ASSERT_TRUE(click(textOf(L::TEXT_INSTALL)));
+    ASSERT_TRUE(click(textOf(kWindowsFlavour ? L::TEXT_INSTALL : L::TEXT_DOWNLOAD)));
     EXPECT_FALSE(window_->isVisible());
     if (kWindowsFlavour) {
         EXPECT_TRUE(waitUntil([&] { return fs::exists(record); }));
