@@ -47,6 +47,12 @@ class MachineBuilder {
         return *this;
     }
 
+    // Pulls the device `plugId` out: its nodes and volumes leave the description.
+    MachineBuilder& remove(const std::string& plugId) {
+        machine_.removePlugged(plugId);
+        return *this;
+    }
+
     // The devices added so far, in order.
     const std::vector<PlugResult>& plugged() const { return plugged_; }
 
