@@ -1,27 +1,18 @@
-// Zip archives for the updater's tests and benchmarks, written with minizip's zip interface:
-// entries with Unix modes, symbolic links and dates, and the streaming application's packages in
-// the macOS layout (a nested Orbalo.zip holding the bundle) and the Windows layout (the
-// application's files below kestroZra).
+// Zip archives for the updater's tests and benchmarks (written with kestro/zra/zip_writer.h):
+// the streaming application's packages in the macOS layout (a nested Orbalo.zip holding the
+// bundle) and the Windows layout (the application's files below kestroZra).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kestro/zra/zip_writer.h"
+
 namespace kestro::test {
 
-struct ZipEntry {
-    std::string name;     // "/" at the end: a folder
-    std::string content;  // a link's target for links
-    unsigned mode = 0;    // Unix permission bits; with them the entry is made by Unix
-    bool link = false;
-    bool madeOnDos = false;  // a link's type bits from a system that has no links
-    bool stored = false;     // stored rather than deflated
-    // Local date and time of the entry.
-    int year = 2021, month = 3, day = 4, hour = 5, minute = 6, second = 8;
-};
-
-void writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
+using zra::writeZip;
+using zra::ZipEntry;
 
 // The bundle entries of the application (with its executable 0755, a framework with the usual
 // links and a __MACOSX entry).
