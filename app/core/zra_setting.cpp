@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/kestro_lib_api.h"
 #include "core/platform_paths.h"
 #include "core/program_version.h"
 #include "core/settings_lock_device.h"
@@ -49,9 +50,29 @@ CZRASetting::CZRASetting(const ZraRunFacts& facts, QObject* parent)
     _zraUsbSettingInit();
     _kestroZiveProtectionSwitchInit();
     _kestroZiveProtectionPasswordInit();
+    if (s_instance == nullptr) {
+        s_instance = this;
+    }
 }
 
-CZRASetting::~CZRASetting() = default;
+CZRASetting::~CZRASetting() {
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
+}
+
+CZRASetting* CZRASetting::s_instance = nullptr;
+
+CZRASetting* CZRASetting::getInstance() {
+    if (s_instance == nullptr) {
+        CKestroLibApi* const libApi = CKestroLibApi::getInstance();
+        // Lives until the process ends.
+        new CZRASetting({.deviceModel = libApi->getDeviceModel(),
+                         .appFromHDD = libApi->getIsAppFromHDD(),
+                         .wifiKestro = libApi->getIsWifiKestro()});
+    }
+    return s_instance;
+}
 
 bool CZRASetting::_usesUsbDb() const {
     return m_deviceModel != kKestroOneDeviceModel && !m_isAppFromHDD;
