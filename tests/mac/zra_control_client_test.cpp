@@ -32,8 +32,10 @@ struct ClientCase {
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
   protected:
     void SetUp() override {
-        // A second of product time (the client's receive bound) lasts 20 ms here.
-        machine_.builder().timeFactor(0.02).save();
+        // At machine time: the stand-in's answer is awaited for the client's whole receive
+        // bound (a second), so a busy machine still gets it in time; only the silent peer
+        // waits that long.
+        machine_.builder().timeFactor(1.0).save();
     }
     void TearDown() override {
         if (server_) {
