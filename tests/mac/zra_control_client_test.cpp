@@ -32,10 +32,12 @@ struct ClientCase {
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
   protected:
     void SetUp() override {
-        // At machine time: the stand-in's answer is awaited for the client's whole receive
-        // bound (a second), so a busy machine still gets it in time; only the silent peer
-        // waits that long.
-        machine_.builder().timeFactor(1.0).save();
+        // A peer that answers is given ten real seconds for the client's one-second receive
+        // bound, so a busy machine still delivers the answer in time; the silent peer, whose
+        // result does not depend on how fast anything runs, waits out one real second.
+        const char* reply = GetParam().reply;
+        const bool silent = reply != nullptr && std::string(reply) == "silent";
+        machine_.builder().timeFactor(silent ? 1.0 : 10.0).save();
     }
     void TearDown() override {
         if (server_) {
