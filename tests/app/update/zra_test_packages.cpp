@@ -1,7 +1,5 @@
 #include "zra_test_packages.h"
 
-#include <zip.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,44 +11,6 @@ namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr unsigned kMadeByUnix = (3u << 8) | 30u;
-constexpr unsigned kMadeByDos = 20u;
-constexpr unsigned kRegularFile = 0100000u;
-constexpr unsigned kSymbolicLink = 0120000u;
-constexpr unsigned kFolder = 0040000u;
-
-unsigned long dosDateOf(const ZipEntry& entry) {
-    return (static_cast<unsigned long>(entry.year - 1980) << 25) |
-           (static_cast<unsigned long>(entry.month) << 21) |
-           (static_cast<unsigned long>(entry.day) << 16) |
-           (static_cast<unsigned long>(entry.hour) << 11) |
-           (static_cast<unsigned long>(entry.minute) << 5) |
-           static_cast<unsigned long>(entry.second / 2);
-}
-
-void addEntry(zipFile zip, const ZipEntry& entry) {
-    zip_fileinfo info{};
-    info.dosDate = dosDateOf(entry);
-    unsigned madeBy = kMadeByDos;
-    if (entry.mode != 0 || entry.link) {
-        madeBy = entry.madeOnDos ? kMadeByDos : kMadeByUnix;
-        const unsigned type =
-            entry.link ? kSymbolicLink : (entry.name.ends_with('/') ? kFolder : kRegularFile);
-        info.external_fa = static_cast<unsigned long>(type | (entry.link ? 0777u : entry.mode))
-                           << 16;
-    }
-    const int method = entry.stored ? 0 : Z_DEFLATED;
-    if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                method, entry.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0,
-                                1) != ZIP_OK ||
-        zipWriteInFileInZip(zip, entry.content.data(),
-                            static_cast<unsigned>(entry.content.size())) != ZIP_OK ||
-        zipCloseFileInZip(zip) != ZIP_OK) {
-        throw std::runtime_error("cannot write entry " + entry.name);
-    }
-}
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -85,24 +45,6 @@ void writeMacPackageWith(const fs::path& file, std::vector<ZipEntry> bundle) {
 }
 
 }  // namespace
-
-void writeZip(const fs::path& file, const std::vector<ZipEntry>& entries) {
-    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
-    if (zip == nullptr) {
-        throw std::runtime_error("cannot create " + file.string());
-    }
-    try {
-        for (const ZipEntry& entry : entries) {
-            addEntry(zip, entry);
-        }
-    } catch (...) {
-        zipClose(zip, nullptr);
-        throw;
-    }
-    if (zipClose(zip, nullptr) != ZIP_OK) {
-        throw std::runtime_error("cannot finish " + file.string());
-    }
-}
 
 std::vector<ZipEntry> macBundleEntries(const std::string& version) {
     const std::string framework = "Orbalo.app/Contents/Frameworks/Media.framework/";
@@ -165,10 +107,6 @@ void damageFile(const fs::path& file, const std::string& marker) {
     }
     data[at] ^= 0x20;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
-}
-
-void truncateFile(const fs::path& file, size_t bytes) {
-    fs::resize_file(file, bytes);
 }
 
 }  // namespace kestro::test

@@ -8,20 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kestro_test/zip_archives.h"
+
 namespace kestro::test {
-
-struct ZipEntry {
-    std::string name;     // "/" at the end: a folder
-    std::string content;  // a link's target for links
-    unsigned mode = 0;    // Unix permission bits; with them the entry is made by Unix
-    bool link = false;
-    bool madeOnDos = false;  // a link's type bits from a system that has no links
-    bool stored = false;     // stored rather than deflated
-    // Local date and time of the entry.
-    int year = 2021, month = 3, day = 4, hour = 5, minute = 6, second = 8;
-};
-
-void writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
 
 // The bundle entries of the application (with its executable 0755, a framework with the usual
 // links and a __MACOSX entry).
@@ -37,7 +26,5 @@ void writeLargeFlavourPackage(const std::filesystem::path& file, size_t bytes);
 
 // Flips one byte of the first occurrence of `marker` in the file.
 void damageFile(const std::filesystem::path& file, const std::string& marker);
-// Keeps only the first `bytes` bytes of the file.
-void truncateFile(const std::filesystem::path& file, size_t bytes);
 
 }  // namespace kestro::test
