@@ -81,7 +81,7 @@ std::vector<HostileArchive> hostileArchives() {
          [](const fs::path&) {
              return filesNamed({"a.txt", "b.txt"});
          },
-         [](const fs::path& archive) { truncateFile(archive, fs::file_size(archive) - 30); }},
+         [](const fs::path& archive) { fs::resize_file(archive, fs::file_size(archive) - 30); }},
         {"OversizedDirectory",
          [](const fs::path&) {
              return filesNamed({"a.txt", "b.txt"});

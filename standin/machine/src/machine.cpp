@@ -199,6 +199,7 @@ struct MachineFile {
         json out = {{"format", kFormatVersion},
                     {"timeFactor", machine.timeFactor_},
                     {"uiLanguage", machine.uiLanguage_},
+                    {"systemLanguage", machine.systemLanguage_},
                     {"nextNumber", machine.nextNumber_},
                     {"nodes", nodes},
                     {"volumes", volumes}};
@@ -220,6 +221,7 @@ struct MachineFile {
             throw std::runtime_error("machine time factor must be positive");
         }
         machine.uiLanguage_ = in.value("uiLanguage", uint16_t{0x0409});
+        machine.systemLanguage_ = in.value("systemLanguage", uint16_t{0x0409});
         machine.nextNumber_ = in.value("nextNumber", 1);
         for (const json& node : in.value("nodes", json::array())) {
             machine.nodes_.push_back(nodeFromJson(node));

@@ -35,10 +35,7 @@ std::vector<ZipEntry> windowsEntries() {
 }
 
 void writeMacPackageWith(const fs::path& file, std::vector<ZipEntry> bundle) {
-    const fs::path nested = fs::path(file.string() + ".nested.zip");
-    writeZip(nested, bundle);
-    const std::string nestedBytes = readFile(nested);
-    fs::remove(nested);
+    const std::string nestedBytes = zra::zipBytes(file, bundle);
     writeZip(file, {{.name = "kestroZra/"},
                     {.name = "kestroZra/Orbalo.zip", .content = nestedBytes, .stored = true},
                     {.name = "kestroZra/readme.txt", .content = "package"}});
@@ -82,6 +79,41 @@ void writeFlavourPackage(const fs::path& file) {
 #endif
 }
 
+std::string startRecordingApplication(const fs::path& startRecord, const fs::path& compositionLog,
+                                      const fs::path& runFlag) {
+    return "#!/bin/sh\nif [ -f '" + compositionLog.string() + "' ]; then echo composition-off > '" +
+           startRecord.string() + "'; else echo started > '" + startRecord.string() +
+           "'; fi\n: > '" + runFlag.string() + "'\n";
+}
+
+void writeFlavourPackageWithApplication(const fs::path& file, const std::string& application,
+                                        size_t mediaBytes) {
+    const std::string media = randomBytes(mediaBytes);
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    writeZip(file, {{.name = "kestroZra/"},
+                    {.name = "kestroZra/Orbalo.exe", .content = application},
+                    {.name = "kestroZra/media.bin", .content = media, .stored = true}});
+#else
+    const std::string contents = "Orbalo.app/Contents/";
+    writeMacPackageWith(
+        file, {{.name = "Orbalo.app/", .mode = 0755},
+               {.name = contents, .mode = 0755},
+               {.name = contents + "MacOS/", .mode = 0755},
+               {.name = contents + "MacOS/Orbalo", .content = application, .mode = 0755},
+               {.name = contents + "Info.plist",
+                .content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                           "<dict>\n  <key>CFBundleExecutable</key>\n  <string>Orbalo</string>\n"
+                           "</dict>\n</plist>\n",
+                .mode = 0644},
+               {.name = contents + "appVersion", .content = "4.1.0\n", .mode = 0644},
+               {.name = contents + "Resources/", .mode = 0755},
+               {.name = contents + "Resources/media.bin",
+                .content = media,
+                .mode = 0644,
+                .stored = true}});
+#endif
+}
+
 void writeLargeFlavourPackage(const fs::path& file, size_t bytes) {
     const ZipEntry large{.name = "media.bin", .content = randomBytes(bytes), .stored = true};
 #ifdef KESTRO_FLAVOUR_WINDOWS
@@ -107,6 +139,10 @@ void damageFile(const fs::path& file, const std::string& marker) {
     }
     data[at] ^= 0x20;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
+}
+
+void truncateFile(const fs::path& file, size_t bytes) {
+    fs::resize_file(file, bytes);
 }
 
 }  // namespace kestro::test

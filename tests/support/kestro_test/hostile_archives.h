@@ -10,9 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "kestro_test/zip_archives.h"
+#include "kestro/zra/zip_writer.h"
 
 namespace kestro::test {
+
+using zra::writeZip;
+using zra::ZipEntry;
 
 enum class Refusal {
     ByEveryProgram,    // names, sizes or directories no program may follow

@@ -1,13 +1,13 @@
-// Zip archives for tests, written with minizip's zip interface: entries with Unix modes,
-// symbolic links and dates, and the damage a test may do to an archive afterwards.
+// Zip archives written with minizip's zip interface: entries with Unix modes, symbolic links and
+// dates, deflated or stored. The packages of the streaming application stand-in and the
+// updater's test archives are made with it.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace kestro::test {
+namespace kestro::zra {
 
 struct ZipEntry {
     std::string name;     // "/" at the end: a folder
@@ -20,9 +20,10 @@ struct ZipEntry {
     int year = 2021, month = 3, day = 4, hour = 5, minute = 6, second = 8;
 };
 
+// Throws std::runtime_error when the archive cannot be written.
 void writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
 
-// Keeps only the first `bytes` bytes of the file.
-void truncateFile(const std::filesystem::path& file, size_t bytes);
+// The archive's bytes: writes it beside `file`'s name, reads it back and removes it.
+std::string zipBytes(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
 
-}  // namespace kestro::test
+}  // namespace kestro::zra

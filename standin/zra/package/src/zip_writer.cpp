@@ -1,10 +1,12 @@
-#include "kestro_test/zip_archives.h"
+#include "kestro/zra/zip_writer.h"
 
 #include <zip.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
-namespace kestro::test {
+namespace kestro::zra {
 
 namespace {
 
@@ -68,8 +70,14 @@ void writeZip(const fs::path& file, const std::vector<ZipEntry>& entries) {
     }
 }
 
-void truncateFile(const fs::path& file, size_t bytes) {
-    fs::resize_file(file, bytes);
+std::string zipBytes(const fs::path& file, const std::vector<ZipEntry>& entries) {
+    const fs::path beside = fs::path(file.string() + ".nested.zip");
+    writeZip(beside, entries);
+    std::ifstream in(beside, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    fs::remove(beside);
+    return bytes;
 }
 
-}  // namespace kestro::test
+}  // namespace kestro::zra
