@@ -36,6 +36,12 @@ endfunction()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# Fuzzing: every target is instrumented for libFuzzer and checked by the sanitizers; the fuzz
+# programs themselves link libFuzzer's main (tests/fuzz).
+if(KESTRO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)

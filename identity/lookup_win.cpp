@@ -9,12 +9,12 @@
 #include <winioctl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "vornik/drive_letter.h"
 #include "vornik/serial_cleanup.h"
 #include "vornik/usb_hub_walk_win.h"
 #include "win_handle.h"
@@ -33,10 +33,6 @@ constexpr int kUsbSerialSize = 256;  // the part of serialNumber that the USB se
 
 void upperCase(char* text) {
     lower_to_upper(text, static_cast<int>(std::strlen(text)));
-}
-
-bool startsWithDriveLetter(const char* path) {
-    return std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
 // A handle that was opened with no access rights, sharing read and write, as the storage
@@ -226,17 +222,17 @@ extern "C" int32_t GetPhysicalDriveInfo(const char* path, DeviceInfo* pDeviceInf
         }
         path = currentFolder;
     }
-    // Only a path that begins with a drive letter names a volume; a relative or UNC path's first
-    // character is no drive.
-    if (!startsWithDriveLetter(path)) {
+    // A relative or UNC path's first character is no drive: no volume is opened for it.
+    const char drive = vornik::driveLetterOf(path);
+    if (drive == 0) {
         std::printf("device failed : %d\n", static_cast<int>(ERROR_INVALID_NAME));
         return -1;
     }
-    std::snprintf(pDeviceInfo->diskPath, sizeof pDeviceInfo->diskPath, "%c:", path[0]);
+    std::snprintf(pDeviceInfo->diskPath, sizeof pDeviceInfo->diskPath, "%c:", drive);
     pDeviceInfo->diskPathLen = static_cast<uint32_t>(std::strlen(pDeviceInfo->diskPath));
 
     char volumeName[8];
-    std::snprintf(volumeName, sizeof volumeName, "\\\\?\\%c:", path[0]);
+    std::snprintf(volumeName, sizeof volumeName, "\\\\?\\%c:", drive);
     ScopedHandle volume(openForQueries(volumeName));
     if (!volume.valid()) {
         std::printf("device failed : %d\n", static_cast<int>(GetLastError()));

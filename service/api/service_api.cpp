@@ -333,6 +333,13 @@ tZd_KestroServiceFunc _gp_KestroServiceAPI[] = {
 
 static_assert(sizeof _gp_KestroServiceAPI / sizeof _gp_KestroServiceAPI[0] ==
               ZD_KESTRO_SERVICE_API_ENTRIES);
+// The table size that entry 0 reports and hosts check: 280 bytes on the 32-bit Windows build,
+// 560 on the 64-bit builds.
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof _gp_KestroServiceAPI == 280);
+#else
+static_assert(sizeof(void*) != 8 || sizeof _gp_KestroServiceAPI == 560);
+#endif
 
 }  // namespace
 

@@ -51,11 +51,12 @@ void logError(const char* text) {
 }
 
 // A refused call leaves the library as it was: nothing is started and init may be called again.
+// Only the two records are checked: a null function in the callback record means the host wants
+// no codes of that kind (a host that only reads the keypad), and its consumer gives none.
 int32_t checkArguments(const zd_KestroServiceCallBackFuncTag* pCallBackFunc,
                        const zd_KestroServiceInitInfoTag* pInitInfo) {
     const char* refusal = nullptr;
-    if (pCallBackFunc == nullptr || pCallBackFunc->pUsbSendPressButton == nullptr ||
-        pCallBackFunc->pWifiResponse == nullptr) {
+    if (pCallBackFunc == nullptr) {
         refusal = "_KestroServiceAPI_init : callback function is null. \n";
     } else if (pInitInfo == nullptr) {
         refusal = "_KestroServiceAPI_init : init info struct is null. \n";

@@ -15,6 +15,7 @@
 
 #include "hid.h"
 #include "hid_win_internal.h"
+#include "vornik/drive_letter.h"
 #include "vornik/lookup_win.h"
 
 namespace {
@@ -224,17 +225,16 @@ extern "C" hid_device* hid_openForReportSizeAndHubForWin(unsigned short vid, uns
         }
         diskPath = currentFolder;
     }
+    // A relative or UNC path names no volume; the message shows its first character all the same.
+    const char drive = vornik::driveLetterOf(diskPath);
     char volumePath[16];
     std::snprintf(volumePath, sizeof volumePath, "\\\\?\\%c:", diskPath[0]);
-    // Only a path that starts with a drive letter names a volume.
-    const bool driveLetter =
-        std::isalpha(static_cast<unsigned char>(diskPath[0])) && diskPath[1] == ':';
-    Handle volume(driveLetter ? CreateFileA(volumePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            nullptr, OPEN_EXISTING, 0, nullptr)
-                              : INVALID_HANDLE_VALUE);
+    Handle volume(drive != 0 ? CreateFileA(volumePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE);
     if (!volume.valid()) {
         std::printf("device failed : hpath = %s, %ld\n", volumePath,
-                    static_cast<long>(driveLetter ? GetLastError() : ERROR_INVALID_NAME));
+                    static_cast<long>(drive != 0 ? GetLastError() : ERROR_INVALID_NAME));
         return nullptr;
     }
     DWORD number = 0;

@@ -63,9 +63,11 @@ struct hid_device_ {
     uint8_t* input_report_buf = nullptr;
     CFIndex max_input_report_len = 0;
 
-    // The read thread, its run loop and the source whose action stops that loop.
+    // The read thread, its run loop and the source whose action stops that loop. The device
+    // holds its own reference on the loop: the thread's ends with the thread, and a removal may
+    // still wake the loop until hid_close has taken the device off the device list.
     pthread_t thread{};
-    CFRunLoopRef run_loop = nullptr;  // set under device_list_mutex
+    CFRunLoopRef run_loop = nullptr;  // set under device_list_mutex; retained
     CFRunLoopSourceRef source = nullptr;
     std::barrier<> barrier{2};           // the read thread has scheduled the device
     std::barrier<> shutdown_barrier{2};  // the read thread has left its loop
@@ -301,6 +303,9 @@ void _free_hid_device(hid_device* dev) {
     if (dev->source != nullptr) {
         CFRelease(dev->source);
     }
+    if (dev->run_loop != nullptr) {
+        CFRelease(dev->run_loop);
+    }
     if (dev->run_loop_mode != nullptr) {
         CFRelease(dev->run_loop_mode);
     }
@@ -363,7 +368,7 @@ void* _read_thread(void* param) {
     CFRunLoopAddSource(loop, dev->source, dev->run_loop_mode);
 
     pthread_mutex_lock(&device_list_mutex);
-    dev->run_loop = loop;
+    dev->run_loop = static_cast<CFRunLoopRef>(const_cast<void*>(CFRetain(loop)));
     pthread_mutex_unlock(&device_list_mutex);
     dev->barrier.arrive_and_wait();
 

@@ -543,6 +543,13 @@ extern "C" void hid_close(hid_device* device) {
     // see the closing mark); the device is freed only after the last one left.
     device->closing.store(true);
     CancelIoEx(device->device_handle, nullptr);
+    // A cancelled read ends only when the driver completes it, which may come after CancelIoEx
+    // returned; until then the driver may still write into the read buffer and the OVERLAPPED.
+    if (device->read_pending) {
+        DWORD ignored = 0;
+        GetOverlappedResult(device->device_handle, &device->ol, &ignored, TRUE);
+        device->read_pending = FALSE;
+    }
     while (device->active_writers.load() != 0) {
         Sleep(1);
     }

@@ -106,14 +106,14 @@ hid_device* searchWifiDongle(const tZd_Kestro_Usb_DeviceViewTag& view,
         }
         return device;
     }
-    const char* volumePath = view.getVolumePath();
-    if (volumePath != nullptr) {
-        hid_device* device =
-            zd_Kestro_Usb_OpenOnVolume(ids.vendorId, ids.productId, volumePath, hubDepthOf(ids));
-        if (device != nullptr) {
+    bool searched = false;
+    hid_device* onVolume = zd_Kestro_Usb_OpenOnVolume(
+        ids.vendorId, ids.productId, view.getVolumePath(), hubDepthOf(ids), searched);
+    if (searched) {
+        if (onVolume != nullptr) {
             logInfo("kestro zive find device from hub\n");
-            return device;
         }
+        return onVolume;
     }
     const wchar_t* serialNumber = view.getVolumeSerialNumber();
     if (serialNumber != nullptr) {
@@ -150,14 +150,14 @@ hid_device* searchKestroOne(const tZd_Kestro_Usb_DeviceViewTag& view,
 }
 
 KeypadFound searchPlainDongle(const tZd_Kestro_Usb_DeviceViewTag& view) {
-    const char* volumePath = view.getVolumePath();
-    if (volumePath != nullptr) {
-        hid_device* device =
-            zd_Kestro_Usb_OpenOnVolume(kVendorId, kPlainKeypadProductId, volumePath, 2);
-        if (device != nullptr) {
+    bool searched = false;
+    hid_device* onVolume = zd_Kestro_Usb_OpenOnVolume(kVendorId, kPlainKeypadProductId,
+                                                      view.getVolumePath(), 2, searched);
+    if (searched) {
+        if (onVolume != nullptr) {
             logInfo("kestro find device from hub\n");
-            return {device, kPlainKeypadProductId};
         }
+        return {onVolume, kPlainKeypadProductId};
     }
     hid_device* device = hid_open(kVendorId, kPlainKeypadProductId, nullptr);
     if (device != nullptr) {

@@ -12,10 +12,12 @@
 #include "tessaro/kestro_keypad.h"
 
 // The keypad interface (16/16) of product `productId` on the USB device of the volume
-// `volumePath`, `hidDepth` levels above the HID interface; null when none is found, and always
-// null on macOS, which has no such search.
+// `volumePath`, `hidDepth` levels above the HID interface; null when none is found. `searched` is
+// set to whether the volume search ran: on Windows whenever the volume path is known, and then
+// its result is the search's whole answer (any other search could open the keypad of another
+// dongle); never on macOS, which has no such search.
 hid_device* zd_Kestro_Usb_OpenOnVolume(int32_t vendorId, int32_t productId, const char* volumePath,
-                                       int hidDepth);
+                                       int hidDepth, bool& searched);
 
 // The KestroOne keypad beside the Wi-Fi interface the reader opened: by that interface's device
 // path (Windows) or serial number (macOS). `opened` is set to false when the path or serial

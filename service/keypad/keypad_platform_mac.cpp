@@ -9,7 +9,8 @@ constexpr size_t kSerialNumberCount = 256;
 
 }  // namespace
 
-hid_device* zd_Kestro_Usb_OpenOnVolume(int32_t, int32_t, const char*, int) {
+hid_device* zd_Kestro_Usb_OpenOnVolume(int32_t, int32_t, const char*, int, bool& searched) {
+    searched = false;
     return nullptr;
 }
 

@@ -16,7 +16,11 @@ void logLoss(const char* text) {
 }  // namespace
 
 hid_device* zd_Kestro_Usb_OpenOnVolume(int32_t vendorId, int32_t productId, const char* volumePath,
-                                       int hidDepth) {
+                                       int hidDepth, bool& searched) {
+    searched = volumePath != nullptr;
+    if (!searched) {
+        return nullptr;
+    }
     return hid_openForReportSizeAndHubForWin(
         static_cast<unsigned short>(vendorId), static_cast<unsigned short>(productId),
         ZD_KESTRO_KEYPAD_REPORT_SIZE, ZD_KESTRO_KEYPAD_REPORT_SIZE, volumePath, hidDepth,

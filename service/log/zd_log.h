@@ -37,22 +37,22 @@ enum {
 
 // Reads service_config.ini and opens the first report file when report files are on. Called
 // once at initialisation, after the queue folder is chosen; 0, or the lock initialiser's error.
-ZD_API int32_t zd_Log_Init(void);
+ZD_INTERNAL int32_t zd_Log_Init(void);
 
 // Formats one message (at most 1023 characters of text) and writes it as one line
 // "[ MODULE @ LEVEL @ MM/DD-hh:mm:ss ] text" when the module and level pass. Messages before
 // zd_Log_Init or after zd_Log_Destroy are dropped. Always 0.
-ZD_API int32_t zd_Log_Msg(uint32_t module, uint32_t level, const char* format, ...)
+ZD_INTERNAL int32_t zd_Log_Msg(uint32_t module, uint32_t level, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 3, 4)))
 #endif
     ;
 
 // Closes the report file; later messages are dropped until zd_Log_Init. Always 0.
-ZD_API int32_t zd_Log_Destroy(void);
+ZD_INTERNAL int32_t zd_Log_Destroy(void);
 
 // "present" for a non-empty secret, else "absent": what a log line may say about a password.
-ZD_API const char* zd_Log_SecretPresence(const char* secret);
+ZD_INTERNAL const char* zd_Log_SecretPresence(const char* secret);
 
 #ifdef __cplusplus
 }

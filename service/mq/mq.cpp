@@ -51,6 +51,17 @@ class QueueLock {
     int result_;
 };
 
+// Whether the header, which any process with the file can change, still describes a consistent
+// queue: checked under the lock before any arithmetic on its fields. A damaged one is reported,
+// and the process goes on.
+bool headerIntact(const tZd_mq_Info* info, const char* operation) {
+    if (zd_mq_IsConsistent(info->header, info->size)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: damaged queue header\n", operation);
+    return false;
+}
+
 void fillAttributes(const tZd_mq_Info* info, tZd_mq_Attr* out) {
     out->mq_flags = info->flags;
     out->mq_maxmsg = static_cast<long>(info->header->mq_maxmsg);
@@ -143,6 +154,9 @@ extern "C" int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned in
     if (lock.result() != 0) {
         return fail(lock.result());
     }
+    if (!headerIntact(info, "mq_send")) {
+        return fail(EBADMSG);
+    }
     Header* header = info->header;
     if (len > static_cast<uint64_t>(header->mq_msgsize)) {
         return fail(EMSGSIZE);
@@ -159,6 +173,9 @@ extern "C" int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned in
             return fail(EAGAIN);
         }
         pthread_cond_wait(info->wait, info->lock);
+        if (!headerIntact(info, "mq_send")) {
+            return fail(EBADMSG);
+        }
     }
     const int64_t slotOffset = header->free;
     Slot* slot = slotAt(info, slotOffset);
@@ -204,6 +221,9 @@ extern "C" long zd_mq_receive(zd_mqd_t mqd, void* buf, size_t bufLen, unsigned i
     if (lock.result() != 0) {
         return fail(lock.result());
     }
+    if (!headerIntact(info, "mq_receive")) {
+        return fail(EBADMSG);
+    }
     Header* header = info->header;
     if (bufLen < static_cast<uint64_t>(header->mq_msgsize)) {
         return fail(EMSGSIZE);
@@ -218,6 +238,9 @@ extern "C" long zd_mq_receive(zd_mqd_t mqd, void* buf, size_t bufLen, unsigned i
         header->nwait++;
         pthread_cond_wait(info->wait, info->lock);
         header->nwait--;
+        if (!headerIntact(info, "mq_receive")) {
+            return fail(EBADMSG);
+        }
     }
     const int64_t slotOffset = header->head;
     Slot* slot = slotAt(info, slotOffset);

@@ -46,22 +46,23 @@ typedef struct tZd_mq_InfoTag* zd_mqd_t;
 // Opens the queue file `path`. `oflag`: O_RDWR, O_CREAT, O_EXCL and ZD_MQ_O_NONBLOCK. With
 // O_CREAT a new file is made with `attr` (null: 128 messages of 1024 bytes) and `mode`, of which
 // only the owner's read and write bits are kept. ZD_MQD_INVALID on failure.
-ZD_API zd_mqd_t zd_mq_open(const char* path, int oflag, unsigned int mode, const tZd_mq_Attr* attr);
+ZD_INTERNAL zd_mqd_t zd_mq_open(const char* path, int oflag, unsigned int mode,
+                                const tZd_mq_Attr* attr);
 // Unmaps the file and frees the descriptor; the file stays.
-ZD_API int zd_mq_close(zd_mqd_t mqd);
+ZD_INTERNAL int zd_mq_close(zd_mqd_t mqd);
 // Deletes the queue file; -1 when it cannot be deleted (on Windows while a process maps it).
-ZD_API int zd_mq_unlink(const char* path);
-ZD_API int zd_mq_getattr(zd_mqd_t mqd, tZd_mq_Attr* out);
+ZD_INTERNAL int zd_mq_unlink(const char* path);
+ZD_INTERNAL int zd_mq_getattr(zd_mqd_t mqd, tZd_mq_Attr* out);
 // Sets or clears the descriptor's non-blocking flag from newAttr->mq_flags; oldAttr (may be
 // null) receives the attributes before the change.
-ZD_API int zd_mq_setattr(zd_mqd_t mqd, const tZd_mq_Attr* newAttr, tZd_mq_Attr* oldAttr);
+ZD_INTERNAL int zd_mq_setattr(zd_mqd_t mqd, const tZd_mq_Attr* newAttr, tZd_mq_Attr* oldAttr);
 // Blocks while the queue is full unless the descriptor is non-blocking.
-ZD_API int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned int prio);
+ZD_INTERNAL int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned int prio);
 // Blocks while the queue is empty unless the descriptor is non-blocking; the message length.
-ZD_API long zd_mq_receive(zd_mqd_t mqd, void* buf, size_t bufLen, unsigned int* prio);
+ZD_INTERNAL long zd_mq_receive(zd_mqd_t mqd, void* buf, size_t bufLen, unsigned int* prio);
 // Registers (notification) or unregisters (null) the calling process; macOS only, Windows
 // fails with EINVAL.
-ZD_API int zd_mq_notify(zd_mqd_t mqd, const tZd_mq_SigEvent* notification);
+ZD_INTERNAL int zd_mq_notify(zd_mqd_t mqd, const tZd_mq_SigEvent* notification);
 
 #ifdef __cplusplus
 }

@@ -80,6 +80,9 @@ void dispatchRequest(int32_t msgType, void* pInfo) {
     } else if (msgType >= ZD_WIFI_MSG_TCP_OPEN_CONNECTION &&
                msgType <= ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION) {
         zd_WifiTunnel_Send(msgType, pInfo);
+    } else if (msgType >= ZD_WIFI_MSG_UDP_OPEN_CONNECTION &&
+               msgType <= ZD_WIFI_MSG_UDP_BROADCAST_WRITE_DATA) {
+        zd_WifiUdp_Send(msgType, pInfo);
     } else if (msgType >= ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME &&
                msgType <= ZD_WIFI_MSG_SET_DEVICE_UPDATE_FW) {
         zd_WifiSystem_Send(msgType, pInfo);
@@ -143,8 +146,10 @@ void dispatchReply(const tZd_WifiFrame_Reply* reply) {
             zd_WifiSettings_HandleReply(reply);
             break;
         case ZD_WIFI_FAMILY_TCP_CONTROL:
-        case ZD_WIFI_FAMILY_UDP_CONTROL:
             zd_WifiTunnel_HandleReply(reply);
+            break;
+        case ZD_WIFI_FAMILY_UDP_CONTROL:
+            zd_WifiUdp_HandleReply(reply);
             break;
         case ZD_WIFI_FAMILY_SYSTEM:
         case ZD_WIFI_FAMILY_CUSTOM:

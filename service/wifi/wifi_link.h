@@ -29,6 +29,12 @@ typedef enum tZd_KestroWifiMsgType {
     ZD_WIFI_MSG_TCP_CLOSE_CONNECTION = 12,
     ZD_WIFI_MSG_TCP_WRITE_DATA = 13,
     ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION = 14,
+    ZD_WIFI_MSG_UDP_OPEN_CONNECTION = 15,
+    ZD_WIFI_MSG_UDP_CLOSE_CONNECTION = 16,
+    ZD_WIFI_MSG_UDP_WRITE_DATA = 17,
+    ZD_WIFI_MSG_UDP_BROADCAST_OPEN_CONNECTION = 18,
+    ZD_WIFI_MSG_UDP_BROADCAST_CLOSE_CONNECTION = 19,
+    ZD_WIFI_MSG_UDP_BROADCAST_WRITE_DATA = 20,
     ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME = 21,
     ZD_WIFI_MSG_GET_SYSTEM_VERSION = 22,
     ZD_WIFI_MSG_GET_DEVICE_WIFI_MAC = 23,
@@ -52,6 +58,12 @@ typedef struct tZd_KestroWifi_SelfMsgTag {
     int32_t reserved;
     void* pInfo;
 } tZd_KestroWifi_SelfMsgTag;
+// The queue's message size: 12 bytes on the 32-bit Windows build, 16 on the 64-bit builds.
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(tZd_KestroWifi_SelfMsgTag) == 12);
+#else
+static_assert(sizeof(void*) != 8 || sizeof(tZd_KestroWifi_SelfMsgTag) == 16);
+#endif
 
 // Result of one device write.
 typedef enum tZd_WifiWriteResult {
@@ -61,8 +73,9 @@ typedef enum tZd_WifiWriteResult {
 } tZd_WifiWriteResult;
 
 // Queues a request. 0, ZD_ERROR_QUEUE_LOCK when the queue lock cannot be taken, or
-// ZD_ERROR_QUEUE_CREATE when the queue does not take the message; on failure the record still
-// belongs to the caller.
+// ZD_ERROR_QUEUE_CREATE when the queue does not take the message; a failure is logged and the
+// record still belongs to the caller. The API entries return 0 either way: the host learns what
+// became of a request from its result state or answer, never from the entry.
 int32_t _Kestro_Wifi_SendSelfMsg(int32_t msgType, void* pInfo, uint32_t priority);
 
 // The writer thread's frame buffer (ZD_WIFI_FRAME_SIZE bytes).
@@ -102,7 +115,10 @@ void zd_WifiTunnel_HandleReply(const tZd_WifiFrame_Reply* reply);
 // The link opened: every port is closed and its received data dropped.
 void zd_WifiTunnel_LinkOpened(void);
 
+void zd_WifiUdp_Send(int32_t msgType, void* pInfo);
+void zd_WifiUdp_HandleReply(const tZd_WifiFrame_Reply* reply);
+
 // Stops the writer and reader threads, joins them and releases the queue, the buffers, the
 // caches and the port table, so that zd_Kestro_Wifi_Init can run again (tests, and a host that
 // unloads the library). Port records the host still holds become invalid.
-extern "C" ZD_API void zd_Kestro_Wifi_Stop(void);
+extern "C" ZD_INTERNAL void zd_Kestro_Wifi_Stop(void);

@@ -103,13 +103,14 @@ void fail(const Request& request) {
     _Kestro_Wifi_Notify(codeOf(request));
 }
 
-// Queues a request; a request that cannot be queued fails at once and the caller hears why.
-int32_t queue(const Request& request, void* pInfo) {
-    const int32_t result = _Kestro_Wifi_SendSelfMsg(request.msgType, pInfo, request.priority);
-    if (result != 0 && request.resultState != nullptr) {
+// Queues a request; one that the queue does not take (the queue logged why) reads as failed.
+// The entries return 0 either way, as they do once a request is handed to the queue.
+bool queue(const Request& request, void* pInfo) {
+    const bool queued = _Kestro_Wifi_SendSelfMsg(request.msgType, pInfo, request.priority) == 0;
+    if (!queued && request.resultState != nullptr) {
         *request.resultState = ZD_KESTRO_WIFI_RESULT_FAILED;
     }
-    return result;
+    return queued;
 }
 
 void write(const Request& request) {
@@ -268,11 +269,10 @@ int32_t setApInfo(const Request& request, const char* entry,
     }
     copy->pwdLen = pWifiApInfo->pwdLen;
     copy->nameLen = pWifiApInfo->nameLen;
-    const int32_t result = queue(request, copy);
-    if (result != 0) {
+    if (!queue(request, copy)) {
         freeApInfo(copy);
     }
-    return result;
+    return 0;
 }
 
 // ---- replies ----
@@ -468,19 +468,23 @@ void zd_WifiSettings_HandleReply(const tZd_WifiFrame_Reply* reply) {
 extern "C" {
 
 int32_t zd_Kestro_Wifi_GetWifiConnectionState(void) {
-    return queue(requestOf(ZD_WIFI_MSG_GET_WIFI_CONNECTION_STATE), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_GET_WIFI_CONNECTION_STATE), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetWifiConnection(void) {
-    return queue(requestOf(ZD_WIFI_MSG_SET_WIFI_CONNECTION), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_SET_WIFI_CONNECTION), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetWifiDisconnection(void) {
-    return queue(requestOf(ZD_WIFI_MSG_SET_WIFI_DISCONNECTION), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_SET_WIFI_DISCONNECTION), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_GetKestroWifiIPAddress(void) {
-    return queue(requestOf(ZD_WIFI_MSG_GET_KESTRO_WIFI_IP_ADDRESS), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_GET_KESTRO_WIFI_IP_ADDRESS), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetWifiApDefaultInfo(const tZd_KestroWifi_WifiApInfoTag* pWifiApInfo) {
@@ -489,7 +493,8 @@ int32_t zd_Kestro_Wifi_SetWifiApDefaultInfo(const tZd_KestroWifi_WifiApInfoTag* 
 }
 
 int32_t zd_Kestro_Wifi_GetWifiApDefaultInfo(void) {
-    return queue(requestOf(ZD_WIFI_MSG_GET_WIFI_AP_DEFAULT_INFO), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_GET_WIFI_AP_DEFAULT_INFO), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetWifiApRuntimeConnectionInfo(
@@ -499,11 +504,13 @@ int32_t zd_Kestro_Wifi_SetWifiApRuntimeConnectionInfo(
 }
 
 int32_t zd_Kestro_Wifi_GetWifiApCurrentConnectionSSID(void) {
-    return queue(requestOf(ZD_WIFI_MSG_GET_WIFI_AP_CURRENT_CONNECTION_SSID), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_GET_WIFI_AP_CURRENT_CONNECTION_SSID), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_ReportScanWifiApSSIDList(void) {
-    return queue(requestOf(ZD_WIFI_MSG_REPORT_SCAN_WIFI_AP_SSID_LIST), nullptr);
+    queue(requestOf(ZD_WIFI_MSG_REPORT_SCAN_WIFI_AP_SSID_LIST), nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetDefaultTargetDeviceIP(const uint8_t ipAddr[4]) {
@@ -521,11 +528,10 @@ int32_t zd_Kestro_Wifi_SetDefaultTargetDeviceIP(const uint8_t ipAddr[4]) {
         return ZD_ERROR_OUT_OF_MEMORY;
     }
     memcpy(copy, ipAddr, 4);
-    const int32_t result = queue(request, copy);
-    if (result != 0) {
+    if (!queue(request, copy)) {
         free(copy);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_ResponseWifiConnectionState(void) {

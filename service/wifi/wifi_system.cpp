@@ -269,8 +269,10 @@ void storeGeneralData(const tZd_WifiFrame_Reply* reply) {
     }
 }
 
-int32_t queueRequest(int32_t msgType, void* pInfo) {
-    return _Kestro_Wifi_SendSelfMsg(msgType, pInfo, ZD_WIFI_PRIORITY_NORMAL);
+// True when the queue took the request (else the queue logged why and the record is the
+// caller's). The entries return 0 either way, as they do once a request is handed to the queue.
+bool queueRequest(int32_t msgType, void* pInfo) {
+    return _Kestro_Wifi_SendSelfMsg(msgType, pInfo, ZD_WIFI_PRIORITY_NORMAL) == 0;
 }
 
 // Checks and copies a general-data request; the error code, or 0 with `*copy` made.
@@ -333,11 +335,8 @@ int32_t queueGeneralData(int32_t msgType, const char* entry,
     tZd_KestroWifi_GeneralDataInfoTag* copy = nullptr;
     int32_t result =
         copyGeneralDataRequest(entry, msgType == ZD_WIFI_MSG_SAVE_GENERAL_DATA, info, &copy);
-    if (result == 0) {
-        result = queueRequest(msgType, copy);
-        if (result != 0) {
-            freeGeneralDataRequest(copy);
-        }
+    if (result == 0 && !queueRequest(msgType, copy)) {
+        freeGeneralDataRequest(copy);
     }
     return result;
 }
@@ -431,15 +430,18 @@ void zd_WifiSystem_HandleReply(const tZd_WifiFrame_Reply* reply) {
 extern "C" {
 
 int32_t zd_Kestro_Wifi_GetSystemModuleName(void) {
-    return queueRequest(ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME, nullptr);
+    queueRequest(ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME, nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_GetSystemVersion(void) {
-    return queueRequest(ZD_WIFI_MSG_GET_SYSTEM_VERSION, nullptr);
+    queueRequest(ZD_WIFI_MSG_GET_SYSTEM_VERSION, nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_GetDeviceWifiMac(void) {
-    return queueRequest(ZD_WIFI_MSG_GET_DEVICE_WIFI_MAC, nullptr);
+    queueRequest(ZD_WIFI_MSG_GET_DEVICE_WIFI_MAC, nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SaveGeneralData(
@@ -455,7 +457,8 @@ int32_t zd_Kestro_Wifi_GetGeneralData(
 }
 
 int32_t zd_Kestro_Wifi_SetDeviceDebugOff(void) {
-    return queueRequest(ZD_WIFI_MSG_SET_DEVICE_DEBUG_OFF, nullptr);
+    queueRequest(ZD_WIFI_MSG_SET_DEVICE_DEBUG_OFF, nullptr);
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_SetDeviceUpdateFw(const tZd_KestroWifi_DeviceUpdateFwTag* pDeviceUpdateFw) {
@@ -489,11 +492,10 @@ int32_t zd_Kestro_Wifi_SetDeviceUpdateFw(const tZd_KestroWifi_DeviceUpdateFwTag*
     }
     copy->pFilePath[length] = '\0';
     copy->bufLen = static_cast<uint32_t>(length);
-    const int32_t result = queueRequest(ZD_WIFI_MSG_SET_DEVICE_UPDATE_FW, copy);
-    if (result != 0) {
+    if (!queueRequest(ZD_WIFI_MSG_SET_DEVICE_UPDATE_FW, copy)) {
         freeUpdateFwRequest(copy);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_GetDriverState(void) {

@@ -36,6 +36,7 @@ struct tZd_KestroWifi_TcpSystemControlTag {
     bool removed;        // freed by the host; only queued requests still hold it
     tZd_KestroWifi_TcpPacketTag* head;
     tZd_KestroWifi_TcpPacketTag* tail;
+    uint32_t buffered;  // received bytes not yet read, at most ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX
     std::atomic<int32_t> references;
 };
 
@@ -103,6 +104,7 @@ void discardPackets(tZd_KestroWifi_TcpSystemControlTag* control) {
         control->head = next;
     }
     control->tail = nullptr;
+    control->buffered = 0;
 }
 
 void destroyPort(tZd_KestroWifi_TcpPortInfoTag* port) {
@@ -418,6 +420,15 @@ void sendCloseAll() {
 
 // ---- reader ----
 
+// Closes a connection on the dongle's side that no port record keeps any more.
+void queueCloseOfDroppedConnection(uint32_t clientPort, uint32_t serverPort) {
+    if (TcpRequest* close = newRequest(nullptr, 0)) {
+        close->clientPort = clientPort;
+        close->serverPort = serverPort;
+        queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, close, ZD_WIFI_PRIORITY_CONTROL);
+    }
+}
+
 void handleOpenReply(const tZd_WifiFrame_Reply* reply) {
     tZd_WifiFrame_TcpReply answer;
     zd_WifiFrame_DecodeTcpOpen(reply, &answer);
@@ -466,11 +477,7 @@ void handleOpenReply(const tZd_WifiFrame_Reply* reply) {
     }
     pthread_mutex_unlock(&table.mutex);
     if (unwanted) {
-        if (TcpRequest* close = newRequest(nullptr, 0)) {
-            close->clientPort = answer.clientPort;
-            close->serverPort = answer.serverPort;
-            queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, close, ZD_WIFI_PRIORITY_CONTROL);
-        }
+        queueCloseOfDroppedConnection(answer.clientPort, answer.serverPort);
     }
 }
 
@@ -529,23 +536,36 @@ void handleReceived(const tZd_WifiFrame_Reply* reply) {
     tZd_KestroWifi_TcpPortInfoTag* port = findPort([&](tZd_KestroWifi_TcpPortInfoTag* p) {
         return p->serverPort == serverPort && p->clientPort == clientPort;
     });
+    bool overflowed = false;
     if (port != nullptr) {
         lockPort(port);
-        if (port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED) {
-            tZd_KestroWifi_TcpSystemControlTag* control = controlOf(port);
+        tZd_KestroWifi_TcpSystemControlTag* control = controlOf(port);
+        overflowed = port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED &&
+                     n > ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX - control->buffered;
+        if (overflowed) {
+            logText(
+                "_Kestro_Wifi_ResponseTcpReadData : buffer full, serverPort = %d, "
+                "clientPort = %d\n",
+                serverPort, clientPort);
+            resetPort(port, false);
+        } else if (port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED) {
             if (control->tail != nullptr) {
                 control->tail->next = packet;
             } else {
                 control->head = packet;
             }
             control->tail = packet;
+            control->buffered += n;
             packet = nullptr;
             wake(port);
         }
         unlockPort(port);
     }
     pthread_mutex_unlock(&table.mutex);
-    free(packet);  // not taken: no connected port for it
+    free(packet);  // not taken: no connected port for it, or no room
+    if (overflowed) {
+        queueCloseOfDroppedConnection(clientPort, serverPort);
+    }
 }
 
 }  // namespace
@@ -607,9 +627,6 @@ void zd_WifiTunnel_Send(int32_t msgType, void* pInfo) {
 }
 
 void zd_WifiTunnel_HandleReply(const tZd_WifiFrame_Reply* reply) {
-    if (reply->family == ZD_WIFI_FAMILY_UDP_CONTROL) {
-        return;  // the library opens no UDP ports; their answers are not read
-    }
     uint32_t clientPort = 0;
     uint32_t serverPort = 0;
     switch (reply->function) {
@@ -706,15 +723,13 @@ int32_t zd_Kestro_Wifi_TcpOpenConnection(tZd_KestroWifi_TcpPortInfoTag** ppTcpPo
 
     request->serverPort = serverPort;
     request->isClient = isClient != 0 ? 1 : 0;
-    const int32_t result =
-        queueRequest(ZD_WIFI_MSG_TCP_OPEN_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL);
-    if (result != 0) {
+    if (queueRequest(ZD_WIFI_MSG_TCP_OPEN_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL) != 0) {
         lockPort(port);
         port->connectState = ZD_KESTRO_WIFI_TCP_CLOSED;
         wake(port);
         unlockPort(port);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo) {
@@ -741,16 +756,14 @@ int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPor
     request->serverPort = port->serverPort;
     unlockPort(port);
     const uint32_t clientPort = request->clientPort;
-    const int32_t result =
-        queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL);
-    if (result != 0) {
+    if (queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL) != 0) {
         lockPort(port);
         if (port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING && port->clientPort == clientPort) {
             resetPort(port, false);
         }
         unlockPort(port);
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_TcpWriteData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
@@ -904,6 +917,7 @@ int32_t zd_Kestro_Wifi_TcpReadData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo, 
         memcpy(pBuf + copied, packet->data + packet->offset, take);
         copied += take;
         packet->offset += take;
+        control->buffered -= take;
         if (packet->offset == packet->length) {
             control->head = packet->next;
             if (control->head == nullptr) {
@@ -939,12 +953,11 @@ int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag** ppTcpPort
 }
 
 int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void) {
-    const int32_t result = _Kestro_Wifi_SendSelfMsg(ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION, nullptr,
-                                                    ZD_WIFI_PRIORITY_NORMAL);
-    if (result != 0) {
+    if (_Kestro_Wifi_SendSelfMsg(ZD_WIFI_MSG_TCP_CLOSE_ALL_CONNECTION, nullptr,
+                                 ZD_WIFI_PRIORITY_NORMAL) != 0) {
         _gp_TcpCloseAllConnection = ZD_KESTRO_WIFI_RESULT_FAILED;
     }
-    return result;
+    return 0;
 }
 
 int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void) {

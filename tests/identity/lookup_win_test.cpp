@@ -177,11 +177,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "device failed : 123\nLicense_DeviceInfoGet failed \n"},
         FailedCase{"RelativePathStartingWithADriveLetterCharacter",
-                   "D",
+                   "D\\file.txt",
                    false,
                    {0, "", "", ""},
                    "",
                    "device failed : 123\nLicense_DeviceInfoGet failed \n"},
+        FailedCase{"EmptyPath",
+                   "",
+                   false,
+                   {0, "", "", ""},
+                   "",
+                   "device failed : 123\nLicense_DeviceInfoGet failed \n"},
+        // The update tool's scan passes each letter alone.
+        FailedCase{"BareLetterWithoutVolume",
+                   "X",
+                   false,
+                   {0, "", "", ""},
+                   "X:",
+                   "device failed : 2\nLicense_DeviceInfoGet failed \n"},
         FailedCase{"UncPath",
                    "\\\\server\\share\\file",
                    false,
@@ -205,6 +218,32 @@ TEST(LookupTest, EqualIdsGiveEachVolumeTheSerialOfItsOwnDevice) {
         ASSERT_EQ(License_DeviceInfoGet(path, &info), 0) << path;
         EXPECT_STREQ(info.serialNumber, serial) << path;
     }
+}
+
+// The update tool scans the drives by passing each letter alone ("E"), never a colon.
+TEST(LookupTest, BareDriveLetterNamesTheDrive) {
+    kestro::test::TemporaryMachine machine;
+    machine.builder()
+        .add(km::Shape::SataDisk, {.drive = "D:", .serial = "INTERNAL"})
+        .add(km::Shape::Kestro, {.drive = "E:", .serial = "KS0001"})
+        .add(km::Shape::UsbStick, {.drive = "F:", .serial = "STICK1"})
+        .save();
+
+    DeviceInfo info;
+    ASSERT_EQ(License_DeviceInfoGet("E", &info), 0);
+    EXPECT_EQ(info.deviceType, 1);
+    EXPECT_STREQ(info.vid, "05DD");
+    EXPECT_STREQ(info.pid, "E003");
+    EXPECT_STREQ(info.serialNumber, "KS0001");
+    EXPECT_STREQ(info.diskPath, "E:");
+    EXPECT_EQ(info.diskPathLen, 2u);
+
+    ASSERT_EQ(License_DeviceInfoGet("F", &info), 0);
+    EXPECT_EQ(info.deviceType, 1);
+    EXPECT_STREQ(info.serialNumber, "STICK1");
+    ASSERT_EQ(License_DeviceInfoGet("D", &info), 0);
+    EXPECT_EQ(info.deviceType, 2);
+    EXPECT_STREQ(info.diskPath, "D:");
 }
 
 TEST(LookupTest, SerialLongerThanOneDescriptorIsCutAndStaysTerminated) {

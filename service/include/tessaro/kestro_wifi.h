@@ -106,6 +106,10 @@ typedef enum tZd_KestroWifiTcpState {
 #define ZD_KESTRO_WIFI_AP_STRINGS_MAX 2015u   // the three together
 #define ZD_KESTRO_WIFI_GENERAL_NAME_MAX 255u  // general-data item name
 #define ZD_KESTRO_WIFI_TCP_WRITE_MAX 20360u   // bytes one TcpWriteData accepts
+// Received bytes a tunnel port keeps while nobody reads them (8 MiB, far more than a reader that
+// keeps up ever holds). Data beyond it closes the port: what it held is dropped, a close goes to
+// the dongle, and the reader gets the closed-port result (-1) rather than a gap in the data.
+#define ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX (8u * 1024u * 1024u)
 
 // ---- Records ----
 
@@ -183,135 +187,156 @@ typedef void (*tZd_KestroWifiResponseFunc)(uint32_t code);
 // ---- Initialisation, identity, shutdown ----
 
 // Stores the mode given at init; called before zd_Kestro_Wifi_Init.
-ZD_API void zd_Kestro_Wifi_PreInit(int32_t mode);
+ZD_INTERNAL void zd_Kestro_Wifi_PreInit(int32_t mode);
 // Decides the device model and, for Wi-Fi dongles, starts the request queue and the writer and
 // reader threads. 0, ZD_ERROR_BAD_MODE for an unknown mode, the identity lookup's code when
 // every try failed, or a resource failure's code.
-ZD_API int32_t zd_Kestro_Wifi_Init(const char* modelDiskPath,
-                                   tZd_KestroWifiResponseFunc pWifiResponse);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_Init(const char* modelDiskPath,
+                                        tZd_KestroWifiResponseFunc pWifiResponse);
 // Makes every later HID write fail at once, so no thread stays blocked in a device write.
-ZD_API void zd_Kestro_Wifi_WaitDestroy(void);
+ZD_INTERNAL void zd_Kestro_Wifi_WaitDestroy(void);
 
 // Device information of the dongle that holds the host's own folder (Windows: the current
 // folder; macOS: the folder that holds the application bundle).
-ZD_API int32_t zd_License_DeviceInfoGet(struct DeviceInfo* record);
+ZD_INTERNAL int32_t zd_License_DeviceInfoGet(struct DeviceInfo* record);
 // The same for `path`; ZD_ERROR_BAD_MODE for a null or empty path.
-ZD_API int32_t zd_License_DeviceInfoGetFromPath(const char* path, struct DeviceInfo* record);
+ZD_INTERNAL int32_t zd_License_DeviceInfoGetFromPath(const char* path, struct DeviceInfo* record);
 
 // ---- Accessors of the engine state (keypad driver, function table) ----
 
-ZD_API int32_t zd_Kestro_Wifi_IsTestKestroWifiDevice(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_IsTestKestroWifiDevice(void);
 // Set once by zd_Kestro_Wifi_Init and kept for the process; null when unknown.
-ZD_API const wchar_t* zd_Kestro_Wifi_GetDiskSerialNumberWideChar(void);
-ZD_API const char* zd_Kestro_Wifi_GetDiskPath(void);
+ZD_INTERNAL const wchar_t* zd_Kestro_Wifi_GetDiskSerialNumberWideChar(void);
+ZD_INTERNAL const char* zd_Kestro_Wifi_GetDiskPath(void);
 // The KestroOne interface's serial number (macOS) or device path (Windows) changes while the
 // reader runs, so it is copied out: 1 with a zero-terminated copy in `buf`, 0 when none is
 // known or it does not fit (then `buf` holds an empty string).
-ZD_API int32_t zd_Kestro_Wifi_GetKestroOneSerialNumberWideChar(wchar_t* buf, size_t count);
-ZD_API int32_t zd_Kestro_Wifi_GetKestroOneDevicePath(char* buf, size_t size);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetKestroOneSerialNumberWideChar(wchar_t* buf, size_t count);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetKestroOneDevicePath(char* buf, size_t size);
 // 1 for a Wi-Fi dongle, else 0.
-ZD_API int32_t zd_Kestro_Wifi_IsKestroWifiDevice(void);
-ZD_API int32_t zd_Kestro_Wifi_IsKestroDevice(void);
-ZD_API int32_t zd_Kestro_Wifi_IsUsbDeviceType(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_IsKestroWifiDevice(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_IsKestroDevice(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_IsUsbDeviceType(void);
 // tZd_KestroDeviceModel; 0 before init.
-ZD_API int32_t zd_Kestro_Wifi_GetkestroDeviceModel(void);
-ZD_API int32_t zd_Kestro_Wifi_GetLinuxKestroModel(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetkestroDeviceModel(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetLinuxKestroModel(void);
 
 // A snapshot of the found-interface record.
-ZD_API void zd_Kestro_Wifi_GetFoundInterface(tZd_KestroWifi_FoundInterfaceTag* out);
+ZD_INTERNAL void zd_Kestro_Wifi_GetFoundInterface(tZd_KestroWifi_FoundInterfaceTag* out);
 // Waits up to `timeoutMs` while the Wi-Fi interface is not open, then takes the snapshot; 1 when
 // it is open.
-ZD_API int32_t zd_Kestro_Wifi_WaitForFoundInterface(uint32_t timeoutMs,
-                                                    tZd_KestroWifi_FoundInterfaceTag* out);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_WaitForFoundInterface(uint32_t timeoutMs,
+                                                         tZd_KestroWifi_FoundInterfaceTag* out);
 // Records the ids of an interface that the keypad driver found by itself (no Wi-Fi dongle).
-ZD_API void zd_Kestro_Wifi_SetFoundInterfaceIds(int32_t vendorId, int32_t productId);
+ZD_INTERNAL void zd_Kestro_Wifi_SetFoundInterfaceIds(int32_t vendorId, int32_t productId);
 
 // ---- Wi-Fi settings requests (answers by response code) ----
 
-ZD_API int32_t zd_Kestro_Wifi_GetWifiConnectionState(void);
-ZD_API int32_t zd_Kestro_Wifi_SetWifiConnection(void);
-ZD_API int32_t zd_Kestro_Wifi_SetWifiDisconnection(void);
-ZD_API int32_t zd_Kestro_Wifi_GetKestroWifiIPAddress(void);
-ZD_API int32_t zd_Kestro_Wifi_SetWifiApDefaultInfo(const tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
-ZD_API int32_t zd_Kestro_Wifi_GetWifiApDefaultInfo(void);
-ZD_API int32_t
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetWifiConnectionState(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_SetWifiConnection(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_SetWifiDisconnection(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetKestroWifiIPAddress(void);
+ZD_INTERNAL int32_t
+zd_Kestro_Wifi_SetWifiApDefaultInfo(const tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetWifiApDefaultInfo(void);
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_SetWifiApRuntimeConnectionInfo(const tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
-ZD_API int32_t zd_Kestro_Wifi_GetWifiApCurrentConnectionSSID(void);
-ZD_API int32_t zd_Kestro_Wifi_ReportScanWifiApSSIDList(void);
-ZD_API int32_t zd_Kestro_Wifi_SetDefaultTargetDeviceIP(const uint8_t ipAddr[4]);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetWifiApCurrentConnectionSSID(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ReportScanWifiApSSIDList(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_SetDefaultTargetDeviceIP(const uint8_t ipAddr[4]);
 
-ZD_API int32_t zd_Kestro_Wifi_ResponseWifiConnectionState(void);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetWifiConnection(void);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetWifiDisconnection(void);
-ZD_API void zd_Kestro_Wifi_ResponseGetKestroWifiIPAddress(uint8_t ipAddr[4]);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetWifiApDefaultInfo(void);
-ZD_API void zd_Kestro_Wifi_ResponseGetWifiApDefaultInfo(tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
-ZD_API void zd_Kestro_Wifi_FreeWifiApDefaultInfoData(tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetWifiApRuntimeConnectionInfo(void);
-ZD_API void zd_Kestro_Wifi_ResponseGetWifiApCurrentConnectionSSID(
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseWifiConnectionState(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetWifiConnection(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetWifiDisconnection(void);
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetKestroWifiIPAddress(uint8_t ipAddr[4]);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetWifiApDefaultInfo(void);
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetWifiApDefaultInfo(
+    tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
+ZD_INTERNAL void zd_Kestro_Wifi_FreeWifiApDefaultInfoData(
+    tZd_KestroWifi_WifiApInfoTag* pWifiApInfo);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetWifiApRuntimeConnectionInfo(void);
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetWifiApCurrentConnectionSSID(
     tZd_KestroWifi_WifiApSSIDInfoTag* pWifiApSSIDInfo);
-ZD_API void zd_Kestro_Wifi_FreeWifiApCurrentConnectionSSID(
+ZD_INTERNAL void zd_Kestro_Wifi_FreeWifiApCurrentConnectionSSID(
     tZd_KestroWifi_WifiApSSIDInfoTag* pWifiApSSIDInfo);
-ZD_API void zd_Kestro_Wifi_ResponseReportScanWifiAPSSIDList(
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseReportScanWifiAPSSIDList(
     tZd_KestroWifi_ScanWifiApSSIDListTag* pScanWifiApSSIDList);
-ZD_API void zd_Kestro_Wifi_FreeScanWifiAPSSIDList(
+ZD_INTERNAL void zd_Kestro_Wifi_FreeScanWifiAPSSIDList(
     tZd_KestroWifi_ScanWifiApSSIDListTag* pScanWifiApSSIDList);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetDefaultTargetDeviceIP(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetDefaultTargetDeviceIP(void);
 
 // ---- System requests, general data, firmware, driver state ----
 
-ZD_API int32_t zd_Kestro_Wifi_GetSystemModuleName(void);
-ZD_API int32_t zd_Kestro_Wifi_GetSystemVersion(void);
-ZD_API int32_t zd_Kestro_Wifi_GetDeviceWifiMac(void);
-ZD_API int32_t
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetSystemModuleName(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetSystemVersion(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetDeviceWifiMac(void);
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_SaveGeneralData(const tZd_KestroWifi_GeneralDataInfoTag* pGeneralDataInfoInfo);
-ZD_API int32_t
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_GetGeneralData(const tZd_KestroWifi_GeneralDataInfoTag* pGeneralDataInfoInfo);
-ZD_API int32_t zd_Kestro_Wifi_SetDeviceDebugOff(void);
-ZD_API int32_t
+ZD_INTERNAL int32_t zd_Kestro_Wifi_SetDeviceDebugOff(void);
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_SetDeviceUpdateFw(const tZd_KestroWifi_DeviceUpdateFwTag* pDeviceUpdateFw);
-ZD_API int32_t zd_Kestro_Wifi_GetDriverState(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_GetDriverState(void);
 
-ZD_API void zd_Kestro_Wifi_ResponseGetSystemModuleName(
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetSystemModuleName(
     tZd_KestroWifi_SystemMoudleNameTag* pstSystemModuleName);
-ZD_API void zd_Kestro_Wifi_FreeSystemModuleName(
+ZD_INTERNAL void zd_Kestro_Wifi_FreeSystemModuleName(
     tZd_KestroWifi_SystemMoudleNameTag* pstSystemModuleName);
-ZD_API void zd_Kestro_Wifi_ResponseGetSystemVersion(uint8_t version[4]);
-ZD_API void zd_Kestro_Wifi_ResponseGetDeviceWifiMac(uint8_t wifiMacAddress[6]);
-ZD_API int32_t
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetSystemVersion(uint8_t version[4]);
+ZD_INTERNAL void zd_Kestro_Wifi_ResponseGetDeviceWifiMac(uint8_t wifiMacAddress[6]);
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_ResponseGetGeneralData(tZd_KestroWifi_GeneralDataInfoTag* pGeneralDataInfoInfo);
-ZD_API void zd_Kestro_Wifi_FreeGetGeneralData(
+ZD_INTERNAL void zd_Kestro_Wifi_FreeGetGeneralData(
     tZd_KestroWifi_GeneralDataInfoTag* pGeneralDataInfoInfo);
-ZD_API int32_t zd_Kestro_Wifi_ResponseSetDeviceUpdateFw(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseSetDeviceUpdateFw(void);
 
 // ---- TCP tunnel (time-outs in milliseconds) ----
 
-ZD_API int32_t zd_Kestro_Wifi_TcpOpenConnection(tZd_KestroWifi_TcpPortInfoTag** ppTcpPortInfo,
-                                                uint32_t serverPort, uint32_t isClient,
-                                                int64_t openTimeoutMsecs);
-ZD_API int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpOpenConnection(tZd_KestroWifi_TcpPortInfoTag** ppTcpPortInfo,
+                                                     uint32_t serverPort, uint32_t isClient,
+                                                     int64_t openTimeoutMsecs);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo);
 // Bytes accepted (at most ZD_KESTRO_WIFI_TCP_WRITE_MAX), 0 while the previous write is in flight
 // or for no data, -1 on error.
-ZD_API int32_t zd_Kestro_Wifi_TcpWriteData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
-                                           const uint8_t* pData, uint32_t dataLen,
-                                           int64_t timeoutMsecs);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpWriteData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
+                                                const uint8_t* pData, uint32_t dataLen,
+                                                int64_t timeoutMsecs);
 // 1 when connected (waiting up to msecs + 1000 ms while opening), else 0.
-ZD_API int32_t zd_Kestro_Wifi_TcpWaitForConnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
-                                                  int64_t msecs);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpWaitForConnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
+                                                       int64_t msecs);
 // 1 when closed (waiting up to msecs while not), else 0.
-ZD_API int32_t zd_Kestro_Wifi_TcpWaitForDisconnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
-                                                     int64_t msecs);
+ZD_INTERNAL int32_t
+zd_Kestro_Wifi_TcpWaitForDisconnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo, int64_t msecs);
 // 1 when received data is waiting (waiting up to msecs while none is), else 0.
-ZD_API int32_t zd_Kestro_Wifi_TcpWaitForReadReady(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
-                                                  int64_t msecs);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpWaitForReadReady(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
+                                                       int64_t msecs);
 // Bytes copied (0 when none), -1 when not connected and nothing is left to read.
-ZD_API int32_t zd_Kestro_Wifi_TcpReadData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
-                                          uint8_t* pBuf, uint32_t bufLen);
-ZD_API int32_t
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpReadData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
+                                               uint8_t* pBuf, uint32_t bufLen);
+ZD_INTERNAL int32_t
 zd_Kestro_Wifi_TcpReadDataBytesAvailable(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo);
-ZD_API int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag** ppTcpPortInfo);
-ZD_API int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void);
-ZD_API int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_FreeTcpPortInfo(tZd_KestroWifi_TcpPortInfoTag** ppTcpPortInfo);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_TcpCloseAllConnection(void);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_ResponseTcpCloseAllConnection(void);
+
+// ---- UDP and broadcast tunnel (no table entry) ----
+// Each checks and copies its arguments and queues the request: 0, ZD_ERROR_BAD_PARAMETER for a
+// null address or a write without data, ZD_ERROR_OUT_OF_MEMORY. Nothing is reported back: a port
+// above 65535 or a closed interface drops the request on the writer thread, and a write longer
+// than one frame goes out as consecutive frames.
+
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpOpenConnection(const uint8_t ipAddr[4], uint32_t port,
+                                                     uint32_t flag);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpCloseConnection(const uint8_t ipAddr[4], uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                const uint8_t* pData, uint32_t dataLen);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastOpenConnection(const uint8_t ipAddr[4],
+                                                              uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastCloseConnection(const uint8_t ipAddr[4],
+                                                               uint32_t port);
+ZD_INTERNAL int32_t zd_Kestro_Wifi_UdpBroadcastWriteData(const uint8_t ipAddr[4], uint32_t port,
+                                                         const uint8_t* pData, uint32_t dataLen);
 
 #ifdef __cplusplus
 }

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "loopback_socket.h"
 #include "wifi_frame.h"
 
 namespace kestro::dongle {
@@ -26,17 +26,9 @@ constexpr size_t kRelayChunk = wf::kMaxPayload - 4;
 // A far end that takes nothing for this long fails the host's write.
 constexpr timeval kSendTimeout{5, 0};
 
-int connectLoopback(uint16_t port) {
-    int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int connectStream(uint16_t port) {
+    const int descriptor = connectLoopback(SOCK_STREAM, port);
     if (descriptor < 0) {
-        return -1;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(descriptor);
         return -1;
     }
     const int on = 1;
@@ -78,7 +70,7 @@ TcpTunnel::OpenResult TcpTunnel::open(uint16_t serverPort, uint16_t loopbackPort
     if (clientPort == 0) {
         return {kTunnelNoFreePort, 0};
     }
-    const int socket = connectLoopback(loopbackPort);
+    const int socket = connectStream(loopbackPort);
     if (socket < 0) {
         return {kTunnelConnectionRefused, 0};
     }

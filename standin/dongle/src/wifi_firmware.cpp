@@ -1,11 +1,13 @@
 #include "kestro/dongle/wifi_firmware.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "access_point_block.h"
 #include "firmware_image.h"
 #include "tcp_tunnel.h"
+#include "udp_relay.h"
 #include "wifi_frame.h"
 
 namespace kestro::dongle {
@@ -60,6 +62,14 @@ std::vector<uint8_t> failurePayload(uint8_t family, uint8_t function,
         case keyOf(wf::kSystem, wf::kGetGeneralData):
             out.u32(error).bytes(request);
             break;
+        case keyOf(wf::kUdpControl, wf::kUdpOpen):
+        case keyOf(wf::kUdpControl, wf::kUdpClose):
+        case keyOf(wf::kUdpControl, wf::kUdpWrite):
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastOpen):
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastClose):
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastWrite):
+            out.u32(error).bytes(request.first(std::min<size_t>(request.size(), 6)));
+            break;
         default:
             break;
     }
@@ -98,7 +108,8 @@ WifiFirmware::WifiFirmware(WifiSetup setup, Wiring wiring)
     : wiring_(std::move(wiring)),
       setup_(std::move(setup)),
       image_(std::make_unique<FirmwareImageReceiver>()),
-      tunnel_(std::make_unique<TcpTunnel>(wiring_.send)) {
+      tunnel_(std::make_unique<TcpTunnel>(wiring_.send)),
+      udp_(std::make_unique<UdpRelay>()) {
     checkSetup(setup_);
     for (const auto& [name, value] : setup_.generalData) {
         checkGeneralData(name, value);
@@ -140,6 +151,18 @@ WifiFirmware::Handler WifiFirmware::handlerFor(uint8_t family, uint8_t function)
             return &WifiFirmware::tcpWriteRequest;
         case keyOf(wf::kTcpControl, wf::kTcpCloseAll):
             return &WifiFirmware::tcpCloseAllRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpOpen):
+            return &WifiFirmware::udpOpenRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpClose):
+            return &WifiFirmware::udpCloseRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpWrite):
+            return &WifiFirmware::udpWriteRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastOpen):
+            return &WifiFirmware::udpBroadcastOpenRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastClose):
+            return &WifiFirmware::udpBroadcastCloseRequest;
+        case keyOf(wf::kUdpControl, wf::kUdpBroadcastWrite):
+            return &WifiFirmware::udpBroadcastWriteRequest;
         case keyOf(wf::kSystem, wf::kGetModuleName):
             return &WifiFirmware::moduleNameRequest;
         case keyOf(wf::kSystem, wf::kGetVersion):
@@ -173,6 +196,10 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
         std::lock_guard lock(mutex_);
         holdGeneration = holdGeneration_;
         ++requestCounts_[key];
+        const std::span<const uint8_t> head =
+            request->payload.first(std::min<size_t>(request->payload.size(), 4));
+        requestsSeen_.push_back({request->family, request->function, request->payload.size(),
+                                 std::vector<uint8_t>(head.begin(), head.end())});
         requestSeen_.notify_all();
         if (silent_) {
             return;
@@ -271,6 +298,7 @@ std::function<void()> WifiFirmware::leaveNetwork() {
     }
     return [this] {
         tunnel_->closeAll(true);
+        udp_->closeAll();
         wiring_.send(wf::encodeReply(wf::kWifiControl, wf::kLeftNetwork, {}));
     };
 }
@@ -328,6 +356,7 @@ void WifiFirmware::powerOff() {
         heldAnswers_.clear();
     }
     tunnel_->closeAll(false);
+    udp_->closeAll();
 }
 
 WifiFirmware::Outcome WifiFirmware::connectionStateRequest(std::span<const uint8_t>) {
@@ -484,6 +513,70 @@ WifiFirmware::Outcome WifiFirmware::tcpCloseAllRequest(std::span<const uint8_t>)
     return {resultOnly(wf::kSuccess), nullptr};
 }
 
+// --- UDP tunnel -------------------------------------------------------------------------------
+
+WifiFirmware::Outcome WifiFirmware::udpOpenRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpOpen, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpCloseRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpClose, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpWriteRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpWrite, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpBroadcastOpenRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpBroadcastOpen, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpBroadcastCloseRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpBroadcastClose, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpBroadcastWriteRequest(std::span<const uint8_t> payload) {
+    return udpRequest(wf::kUdpBroadcastWrite, payload);
+}
+
+WifiFirmware::Outcome WifiFirmware::udpRequest(uint8_t function, std::span<const uint8_t> payload) {
+    const UdpRelay::Kind kind =
+        function >= wf::kUdpBroadcastOpen ? UdpRelay::Kind::Broadcast : UdpRelay::Kind::Unicast;
+    const uint8_t operation = function & 0x0F;
+    wf::PayloadReader in(payload);
+    Ipv4Address address{};
+    const std::span<const uint8_t> addressBytes = in.bytes(address.size());
+    std::copy(addressBytes.begin(), addressBytes.end(), address.begin());
+    const uint16_t port = in.u16();
+    if (function == wf::kUdpOpen) {
+        in.u8();  // the host's flag: this dongle makes no use of it
+    }
+    const std::span<const uint8_t> data = operation == wf::kUdpWrite ? in.rest() : in.bytes(0);
+    auto answer = [&](uint32_t error) {
+        return Outcome{
+            error == 0 ? resultOnly(wf::kSuccess)
+                       : failurePayload(wf::kUdpControl, function, payload, wf::kFailure, error),
+            nullptr};
+    };
+    if (!in.ok() || !in.atEnd() || (operation == wf::kUdpWrite && data.empty())) {
+        return answer(kBadRequest);
+    }
+    if (operation == wf::kUdpClose) {
+        return answer(udp_->close(kind, address, port));
+    }
+    if (state_ != kConnected) {
+        return answer(kTunnelNotJoined);
+    }
+    if (operation == wf::kUdpWrite) {
+        return answer(udp_->send(kind, address, port, data));
+    }
+    const std::optional<uint16_t> loopbackPort = wiring_.loopbackPortOf(dotted(address), port);
+    if (!loopbackPort) {
+        return answer(kTunnelHostUnreachable);
+    }
+    return answer(udp_->open(kind, address, port, *loopbackPort));
+}
+
 // --- system -----------------------------------------------------------------------------------
 
 WifiFirmware::Outcome WifiFirmware::moduleNameRequest(std::span<const uint8_t>) {
@@ -593,6 +686,10 @@ size_t WifiFirmware::openConnections() const {
     return tunnel_->count();
 }
 
+size_t WifiFirmware::openUdpPorts() const {
+    return udp_->count();
+}
+
 std::vector<uint8_t> WifiFirmware::lastFirmwareImage() const {
     std::lock_guard lock(mutex_);
     return lastImage_;
@@ -611,6 +708,11 @@ bool WifiFirmware::waitForRequests(uint8_t family, uint8_t function, size_t coun
         auto it = requestCounts_.find(keyOf(family, function));
         return it != requestCounts_.end() && it->second >= count;
     });
+}
+
+std::vector<SeenRequest> WifiFirmware::requestsSeen() const {
+    std::lock_guard lock(mutex_);
+    return requestsSeen_;
 }
 
 // --- scripting --------------------------------------------------------------------------------

@@ -47,6 +47,14 @@ inline constexpr uint8_t kTcpCloseAll = 0x04;
 inline constexpr uint8_t kTcpReceived = 0x80;      // unsolicited
 inline constexpr uint8_t kTcpRemoteClosed = 0x81;  // unsolicited
 
+// Functions of the UDP control family.
+inline constexpr uint8_t kUdpOpen = 0x01;
+inline constexpr uint8_t kUdpClose = 0x02;
+inline constexpr uint8_t kUdpWrite = 0x03;
+inline constexpr uint8_t kUdpBroadcastOpen = 0x11;
+inline constexpr uint8_t kUdpBroadcastClose = 0x12;
+inline constexpr uint8_t kUdpBroadcastWrite = 0x13;
+
 // Functions of the system family.
 inline constexpr uint8_t kGetModuleName = 0x01;
 inline constexpr uint8_t kGetVersion = 0x02;

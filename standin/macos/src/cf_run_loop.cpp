@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -19,6 +20,7 @@
 #include "cf_object.h"
 #include "cf_string.h"
 #include "kestro/machine/machine_clock.h"
+#include "kestro_macos/inspection.h"
 
 namespace kestro::cf {
 
@@ -272,12 +274,19 @@ RunLoop& mainLoop() {
     return *loop;
 }
 
+// Called once, on the next thread whose own loop is released as it ends (see inspection.h).
+std::atomic<void (*)(void)> threadLoopEndHook{nullptr};
+
 // A thread's own loop, released when the thread ends.
 struct ThreadLoop {
     RunLoop* loop = nullptr;
     ~ThreadLoop() {
-        if (loop != nullptr) {
-            CFRelease(loop->self());
+        if (loop == nullptr) {
+            return;
+        }
+        CFRelease(loop->self());
+        if (void (*hook)(void) = threadLoopEndHook.exchange(nullptr)) {
+            hook();
         }
     }
 };
@@ -290,6 +299,10 @@ thread_local ThreadLoop threadLoop;
 using namespace kestro::cf;
 
 extern "C" {
+
+void kestro_CFRunLoopSetThreadEndHook(void (*hook)(void)) {
+    threadLoopEndHook.store(hook);
+}
 
 const CFRunLoopMode kCFRunLoopDefaultMode = kestroCFStringMakeConstant("kCFRunLoopDefaultMode");
 

@@ -14,6 +14,7 @@ struct HidInspection {
     std::mutex mutex;
     std::condition_variable changed;
     long delivered = 0;
+    long removals = 0;
     bool stalled = false;
     long held = 0;  // output reports waiting for the stall to end
 };
@@ -36,6 +37,13 @@ void noteDeliveredInputReport() {
     HidInspection& state = inspection();
     std::lock_guard lock(state.mutex);
     ++state.delivered;
+    state.changed.notify_all();
+}
+
+void noteDeliveredRemoval() {
+    HidInspection& state = inspection();
+    std::lock_guard lock(state.mutex);
+    ++state.removals;
     state.changed.notify_all();
 }
 
@@ -64,6 +72,15 @@ long kestro_IOHIDDeliveredInputReportCount(void) {
 
 int kestro_IOHIDWaitForDeliveredInputReports(long total, long timeoutMs) {
     return kestro::iokit::waitFor(timeoutMs, [&] { return inspection().delivered >= total; });
+}
+
+long kestro_IOHIDDeliveredRemovalCount(void) {
+    std::lock_guard lock(inspection().mutex);
+    return inspection().removals;
+}
+
+int kestro_IOHIDWaitForDeliveredRemovals(long total, long timeoutMs) {
+    return kestro::iokit::waitFor(timeoutMs, [&] { return inspection().removals >= total; });
 }
 
 void kestro_IOHIDSetOutputStalled(int stalled) {

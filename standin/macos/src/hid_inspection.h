@@ -5,6 +5,8 @@ namespace kestro::iokit {
 
 // Counts one input report handed to an input report callback.
 void noteDeliveredInputReport();
+// Counts one removal callback that has returned.
+void noteDeliveredRemoval();
 // Returns once output reports are not stalled.
 void waitUntilOutputAccepted();
 

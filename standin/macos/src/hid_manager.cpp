@@ -7,6 +7,7 @@
 
 #include "cf_object.h"
 #include "cf_set.h"
+#include "hid_inspection.h"
 #include "hid_registry.h"
 #include "run_loop_attachment.h"
 
@@ -100,6 +101,7 @@ class HidManager final : public cf::Object, private RemovalListener {
         for (HidDevice* device : removed) {
             if (callback != nullptr) {
                 callback(context, kIOReturnSuccess, self(), device->self());
+                noteDeliveredRemoval();
             }
             CFRelease(device->self());
         }

@@ -1,7 +1,9 @@
 #include <IOKit/IOBSD.h>
 #include <IOKit/IOKitLib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cf_string.h"
 #include "kestro/machine/current_machine.h"
@@ -51,23 +53,40 @@ CFTypeRef searchParents(const RegistryEntry& entry, CFStringRef key) {
 
 struct MatchState {
     CFDictionaryRef properties;
+    std::string className;
     bool matches = true;
 };
 
 void matchPair(const void* key, const void* value, void* context) {
     auto& state = *static_cast<MatchState*>(context);
+    if (CFEqual(key, CFSTR(kIOProviderClassKey))) {
+        state.matches =
+            state.matches && CFGetTypeID(value) == CFStringGetTypeID() &&
+            cf::textOf(static_cast<CFStringRef>(value), "IOServiceMatching") == state.className;
+        return;
+    }
     const void* actual = CFDictionaryGetValue(state.properties, key);
     state.matches = state.matches && actual != nullptr && CFEqual(actual, value);
 }
 
+// A matching dictionary with one string, owned by the caller.
+CFMutableDictionaryRef matchingOne(CFStringRef key, const char* value) {
+    CFMutableDictionaryRef matching = CFDictionaryCreateMutable(
+        kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFStringRef text = cf::createString(value);
+    CFDictionarySetValue(matching, key, text);
+    CFRelease(text);
+    return matching;
+}
+
+}  // namespace
+
 bool matches(const RegistryEntry& entry, CFDictionaryRef matching) {
-    MatchState state{entry.copyProperties()};
+    MatchState state{entry.copyProperties(), entry.className()};
     CFDictionaryApplyFunction(matching, matchPair, &state);
     CFRelease(state.properties);
     return state.matches;
 }
-
-}  // namespace
 
 }  // namespace kestro::iokit
 
@@ -79,15 +98,7 @@ const mach_port_t kIOMainPortDefault = MACH_PORT_NULL;
 const mach_port_t kIOMasterPortDefault = MACH_PORT_NULL;
 
 CFMutableDictionaryRef IOBSDNameMatching(mach_port_t, uint32_t, const char* bsdName) {
-    if (bsdName == nullptr) {
-        return nullptr;
-    }
-    CFMutableDictionaryRef matching = CFDictionaryCreateMutable(
-        kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    CFStringRef name = kestro::cf::createString(bsdName);
-    CFDictionarySetValue(matching, CFSTR(kIOBSDNameKey), name);
-    CFRelease(name);
-    return matching;
+    return bsdName != nullptr ? matchingOne(CFSTR(kIOBSDNameKey), bsdName) : nullptr;
 }
 
 io_service_t IOServiceGetMatchingService(mach_port_t, CFDictionaryRef matching) {
@@ -103,6 +114,19 @@ io_service_t IOServiceGetMatchingService(mach_port_t, CFDictionaryRef matching) 
     }
     CFRelease(matching);
     return found;
+}
+
+CFMutableDictionaryRef IOServiceMatching(const char* name) {
+    return name != nullptr ? matchingOne(CFSTR(kIOProviderClassKey), name) : nullptr;
+}
+
+kern_return_t IORegistryEntryGetName(io_registry_entry_t entry, io_name_t name) {
+    auto object = objectAs<RegistryEntry>(entry);
+    if (object == nullptr || name == nullptr) {
+        return kIOReturnBadArgument;
+    }
+    std::snprintf(name, sizeof(io_name_t), "%s", object->name().c_str());
+    return KERN_SUCCESS;
 }
 
 kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const io_name_t plane,

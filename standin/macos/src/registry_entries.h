@@ -28,6 +28,14 @@ class RegistryEntry final : public IoObject {
     std::vector<RegistryEntry> children() const;
     // The entry's properties, owned by the caller (CFType keys and values).
     CFDictionaryRef copyProperties() const;
+    // The class that matching dictionaries name ("IOUSBDevice" for USB devices and hubs).
+    std::string className() const;
+    // The entry's name in the plane.
+    std::string name() const;
+    // Names the entry within its machine: equal keys, the same entry.
+    std::string key() const { return std::to_string(static_cast<int>(kind_)) + ":" + id_; }
+    // Whether the entry still exists in the current machine.
+    bool attached() const;
 
     // Every entry of the machine's service plane.
     static std::vector<RegistryEntry> all(std::shared_ptr<const machine::Machine> machine);
@@ -39,5 +47,8 @@ class RegistryEntry final : public IoObject {
     Kind kind_;
     std::string id_;
 };
+
+// Whether the entry holds every key and value of `matching` ("IOProviderClass" names its class).
+bool matches(const RegistryEntry& entry, CFDictionaryRef matching);
 
 }  // namespace kestro::iokit

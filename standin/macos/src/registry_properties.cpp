@@ -3,7 +3,10 @@
 #include <IOKit/IOBSD.h>
 
 #include "dictionary_builder.h"
+#include "kestro/machine/current_machine.h"
 #include "registry_entries.h"
+
+#include <vector>
 
 namespace kestro::iokit {
 
@@ -31,6 +34,9 @@ CFStringRef bsdNameKey() {
 CFStringRef wholeKey() {
     return CFSTR("Whole");
 }
+CFStringRef locationIdKey() {
+    return CFSTR("locationID");
+}
 
 constexpr int kUsbBus = 7;
 
@@ -43,11 +49,37 @@ bool isUsbDevice(const machine::Machine& machine, const Node& node) {
     return node.kind == NodeKind::Hub && parent != nullptr && parent->kind == NodeKind::Hub;
 }
 
+// The location id of a USB device: the bus (0x14 for the first host controller) in the top
+// byte, then one nibble per hub port from the root hub down, as the USB family numbers them.
+SInt32 locationIdOf(const machine::Machine& machine, const Node& device) {
+    std::vector<int> ports;
+    const Node* at = &device;
+    int bus = 0;
+    while (at != nullptr) {
+        const Node* parent = machine.parentOf(*at);
+        if (at->kind == NodeKind::HostController) {
+            bus = at->hcdIndex;
+        } else if (parent != nullptr && parent->kind == NodeKind::Hub && at->port > 0) {
+            ports.push_back(at->port);
+        }
+        at = parent;
+    }
+    uint32_t location = static_cast<uint32_t>(0x14 + bus) << 24;
+    int shift = 20;
+    for (auto port = ports.rbegin(); port != ports.rend() && shift >= 0; ++port, shift -= 4) {
+        location |= static_cast<uint32_t>(*port & 0xF) << shift;
+    }
+    return static_cast<SInt32>(location);
+}
+
 void describeNode(const machine::Machine& machine, const Node& node,
                   cf::DictionaryBuilder& properties) {
     if (isUsbDevice(machine, node) || node.kind == NodeKind::UsbInterface) {
         properties.number(vendorIdKey(), node.vendorId);
         properties.number(productIdKey(), node.productId);
+    }
+    if (isUsbDevice(machine, node)) {
+        properties.number(locationIdKey(), locationIdOf(machine, node));
     }
     if (node.kind == NodeKind::UsbDevice && node.serial) {
         properties.text(usbSerialKey(), *node.serial);
@@ -79,6 +111,43 @@ CFDictionaryRef RegistryEntry::copyProperties() const {
             break;
     }
     return properties.take();
+}
+
+std::string RegistryEntry::className() const {
+    if (kind_ != Kind::Node) {
+        return "IOMedia";
+    }
+    const Node* node = machine_->find(id_);
+    if (node == nullptr) {
+        return "IOService";
+    }
+    if (isUsbDevice(*machine_, *node)) {
+        return "IOUSBDevice";
+    }
+    return node->kind == NodeKind::UsbInterface ? "IOUSBInterface" : "IOService";
+}
+
+std::string RegistryEntry::name() const {
+    if (kind_ != Kind::Node) {
+        return id_;
+    }
+    const Node* node = machine_->find(id_);
+    if (node != nullptr && !node->product.empty()) {
+        return node->product;
+    }
+    return className();
+}
+
+bool RegistryEntry::attached() const {
+    const auto current = machine::currentMachine();
+    switch (kind_) {
+        case Kind::VolumeMedia:
+            return current->volumeByBsdName(id_) != nullptr;
+        case Kind::WholeMedia:
+        case Kind::Node:
+            return current->find(id_) != nullptr;
+    }
+    return false;
 }
 
 }  // namespace kestro::iokit

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bundle_launch.h"
 #include "kestro/machine/current_machine.h"
-#include "kestro/machine/host_launch.h"
-#include "kestro/machine/process_table.h"
+#include "kestro_macos/bundle_launch.h"
 #include "kestro_macos/path_mapping.h"
 
 namespace {
@@ -50,29 +48,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Unable to find application named '%s'\n", application.c_str());
         return 1;
     }
-    std::vector<std::string> command{executable->string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::string commandLine;
-    for (const std::string& part : command) {
-        commandLine += (commandLine.empty() ? "" : " ") + part;
-    }
-    int error = 0;
-    const auto pid =
-        kestro::machine::spawnInOwnProcessGroup(std::move(command), std::nullopt, error);
-    if (!pid) {
-        std::fprintf(stderr, "LSOpenURLsWithRole() failed for '%s' (%d)\n", application.c_str(),
-                     error);
-        return 1;
-    }
-    kestro::machine::ProcessEntry entry;
-    entry.imageName = executable->filename().string();
-    entry.windowsPath = kestro::macos::toMacPath(*executable);
-    entry.commandLine = commandLine;
-    entry.host = kestro::machine::HostProcess::of(*pid);
-    try {
-        kestro::machine::ProcessTable(*machine).add(entry);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "open: %s\n", failure.what());
+    std::string error;
+    if (!kestro::macos::startMachineProgram(*executable, arguments, error)) {
+        std::fprintf(stderr, "LSOpenURLsWithRole() failed for '%s' (%s)\n", application.c_str(),
+                     error.c_str());
         return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kestro_win32/errors.h"
+#include "late_completion.h"
 #include "overlapped_status.h"
 #include "waitable.h"
 
@@ -156,13 +157,14 @@ BOOL HidInterfaceObject::write(const void* data, DWORD length, DWORD* bytesWritt
     return TRUE;
 }
 
+// A cancelled read leaves the queue at once, so no report goes into its buffer, but completes
+// late, as a driver's cancellation does.
 bool HidInterfaceObject::cancel(OVERLAPPED* overlapped) {
     std::lock_guard lock(mutex_);
-    std::lock_guard dispatcher(dispatcherMutex());
     bool cancelled = false;
     for (auto it = reads_.begin(); it != reads_.end();) {
         if (overlapped == nullptr || it->overlapped == overlapped) {
-            completeOverlapped(*it->overlapped, ERROR_OPERATION_ABORTED, 0);
+            completeLater(*it->overlapped, ERROR_OPERATION_ABORTED);
             it = reads_.erase(it);
             cancelled = true;
         } else {

@@ -52,25 +52,65 @@ bool readRequest(int connection, std::array<uint8_t, kRequestLength>& request) {
     return true;
 }
 
+// Sends `count` bytes of `bytes`, ignoring a client that went away.
+void sendSome(int connection, const uint8_t* bytes, size_t count) {
+    const ssize_t sent = ::send(connection, bytes, count, MSG_NOSIGNAL);
+    (void)sent;
+}
+
+// Waits until the client closes its end (or the request time-out passes).
+void awaitClientClose(int connection) {
+    pollfd ready{connection, POLLIN, 0};
+    uint8_t ignored = 0;
+    while (::poll(&ready, 1, kRequestTimeoutMs) > 0 && ::recv(connection, &ignored, 1, 0) > 0) {
+    }
+}
+
+void answerType(int connection, uint8_t type, ReplyMode mode) {
+    std::array<uint8_t, 9> reply{0x55, 0x88, 0, 0, 0, 1, 0x02, 0x01, type};
+    switch (mode) {
+        case ReplyMode::Normal:
+        case ReplyMode::Closed:
+            sendSome(connection, reply.data(), reply.size());
+            break;
+        case ReplyMode::Malformed:
+            reply[5] = 2;
+            sendSome(connection, reply.data(), reply.size());
+            break;
+        case ReplyMode::Silent:
+            awaitClientClose(connection);
+            break;
+        case ReplyMode::Split:
+            sendSome(connection, reply.data(), 4);
+            awaitClientClose(connection);
+            sendSome(connection, reply.data() + 4, reply.size() - 4);
+            break;
+    }
+}
+
 }  // namespace
 
 ControlServer::ControlServer(std::string path) : path_(std::move(path)) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path_.size() >= sizeof address.sun_path) {
+    // Bound and listening under a name beside, then renamed into place: a client that sees
+    // the path can connect at once.
+    const std::string beside = path_ + "~";
+    if (beside.size() >= sizeof address.sun_path) {
         std::fprintf(stderr, "zra stand-in: control socket path too long: %s\n", path_.c_str());
         return;
     }
-    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+    std::memcpy(address.sun_path, beside.c_str(), beside.size() + 1);
     socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
         return;
     }
-    ::unlink(path_.c_str());
+    ::unlink(beside.c_str());
     if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(socket_, kBacklog) != 0) {
+        ::listen(socket_, kBacklog) != 0 || ::rename(beside.c_str(), path_.c_str()) != 0) {
         std::perror("zra stand-in: control socket");
         ::close(socket_);
+        ::unlink(beside.c_str());
         socket_ = -1;
     }
 }
@@ -82,19 +122,21 @@ ControlServer::~ControlServer() {
     }
 }
 
-void ControlServer::serveUntilClosed(uint8_t type) {
+void ControlServer::serveUntilClosed(uint8_t type, ReplyMode mode) {
     while (socket_ >= 0) {
         const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {
+            continue;
+        }
+        if (mode == ReplyMode::Closed) {
+            ::close(connection);
             continue;
         }
         std::array<uint8_t, kRequestLength> request{};
         const Request kind =
             readRequest(connection, request) ? classify(request) : Request::Unknown;
         if (kind == Request::GetType) {
-            const std::array<uint8_t, 9> reply{0x55, 0x88, 0, 0, 0, 1, 0x02, 0x01, type};
-            const ssize_t sent = ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-            (void)sent;
+            answerType(connection, type, mode);
         }
         ::close(connection);
         if (kind == Request::Close) {

@@ -10,6 +10,15 @@
 
 namespace kestro::zra {
 
+// How get type is answered, so that clients can be tried against a misbehaving application.
+enum class ReplyMode {
+    Normal,     // the 9-byte reply at once
+    Silent,     // no reply; the connection stays open until the client closes it
+    Closed,     // the connection is closed at once, before the request is read
+    Malformed,  // the reply with payload length 2 in its header
+    Split,      // the first 4 bytes; the rest only after the client has closed its end
+};
+
 class ControlServer {
   public:
     // Binds and listens on `path`, replacing a stale socket file; check isListening().
@@ -21,7 +30,7 @@ class ControlServer {
     bool isListening() const { return socket_ >= 0; }
 
     // Answers connections until a close request arrives.
-    void serveUntilClosed(uint8_t type);
+    void serveUntilClosed(uint8_t type, ReplyMode mode = ReplyMode::Normal);
 
   private:
     std::string path_;

@@ -1,6 +1,7 @@
 // init through the table on simulated machines: refused arguments, an unknown mode, a second
 // init, devices without Wi-Fi, and a Wi-Fi dongle from start to unplug and back. Each test runs
 // in a process of its own, since the library is initialised once per process.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NullCallbackRecord", {noCode, noCode}, false, true, kNullCallbackLine},
         Refusal{
             "NullCallbackRecordAndNullInitInfo", {noCode, noCode}, false, false, kNullCallbackLine},
-        Refusal{"NullButtonCallback", {nullptr, noCode}, true, true, kNullCallbackLine},
-        Refusal{"NullWifiCallback", {noCode, nullptr}, true, true, kNullCallbackLine},
         Refusal{"NullInitInfo", {noCode, noCode}, true, false, kNullInitInfoLine}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
@@ -183,6 +182,42 @@ TEST_F(ServiceInit, WifiDongleComesUpAndItsLossIsReportedOnce) {
     EXPECT_EQ(buttonCodes().codes(),
               (std::vector<uint32_t>{ZD_KESTRO_CODE_CONNECTED, ZD_KESTRO_CODE_REMOVED,
                                      ZD_KESTRO_CODE_CONNECTED}));
+}
+
+// A callback record with a null function: the host wants no codes of that kind. The library
+// starts all the same, and both parts run without calling the missing function.
+TEST_F(ServiceInit, AHostWithOnlyAButtonCallbackGetsKeypadEvents) {
+    machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:", .serial = "WIFI0002"});
+    const std::string volume = kestro::test::volumeLibraryPath(machine_.description());
+    zd_KestroServiceCallBackFuncTag callbacks = {recordingCallbacks()->pUsbSendPressButton,
+                                                 nullptr};
+    zd_KestroServiceInitInfoTag initInfo{ZD_KESTRO_MODE_NORMAL};
+    ASSERT_EQ(application_.call([&] { return init(volume.c_str(), &callbacks, &initInfo); }), 0);
+    EXPECT_EQ(isWifiDevice(), 1);
+    ASSERT_TRUE(buttonCodes().waitFor(ZD_KESTRO_CODE_CONNECTED));
+    // The link's own connection-state request was answered, with no Wi-Fi callback to tell.
+    kestro::dongle::WifiFirmware& wifi = *machine_.dongle(0).wifi();
+    ASSERT_TRUE(wifi.waitForRequests(0x01, 0x01, 1, std::chrono::seconds(20)));
+    EXPECT_EQ(entryAt<tZd_KestroService_GetInt>(22)(), 0);
+    ASSERT_TRUE(wifi.waitForRequests(0x01, 0x02, 1, std::chrono::seconds(20)));
+    EXPECT_TRUE(wifiCodes().codes().empty());
+}
+
+TEST_F(ServiceInit, AHostWithOnlyAWifiCallbackGetsWifiCodes) {
+    machine_.add(km::Shape::KestroWwVx20, {.drive = "E:", .serial = "WIFI0003"});
+    const std::string volume = kestro::test::volumeLibraryPath(machine_.description());
+    zd_KestroServiceCallBackFuncTag callbacks = {nullptr, recordingCallbacks()->pWifiResponse};
+    zd_KestroServiceInitInfoTag initInfo{ZD_KESTRO_MODE_NORMAL};
+    ASSERT_EQ(application_.call([&] { return init(volume.c_str(), &callbacks, &initInfo); }), 0);
+    ASSERT_TRUE(wifiCodes().waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE));
+    // The keypad part found the keypad (an LED command reaches it) without a button callback.
+    kestro::dongle::KeypadFirmware& keypad = *machine_.dongle(0).keypad();
+    for (int attempt = 0; attempt < 200 && keypad.ledCommands() == 0; ++attempt) {
+        EXPECT_EQ(setLedOn(0x01, 5000), 0);
+        keypad.waitForReports(1, std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(keypad.ledCommands(), 0u);
+    EXPECT_TRUE(buttonCodes().codes().empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console_capture.h"
+#include "log/zd_log.h"
 #include "service_host.h"
 #include "tessaro/error_codes.h"
 #include "tessaro/kestro_keypad.h"
@@ -144,8 +146,8 @@ TEST(ServiceTable, KeypadAndModelEntriesBeforeInit) {
 }
 
 // Before init the Wi-Fi part has no request queue: the answers read as never requested,
-// unknown or empty, requests are refused with an error code, and a refused setting reads as
-// failed.
+// unknown or empty; a request entry still returns 0, as it does once it has handed its request
+// on, the queue's refusal is logged, and a setting that was not queued reads as failed.
 TEST(ServiceTable, WifiEntriesBeforeInitAnswerWithoutADongle) {
     EXPECT_EQ(entryAt<tZd_KestroService_GetInt>(49)(), ZD_KESTRO_WIFI_CONNECTION_UNKNOWN);
     for (unsigned slot : {50u, 51u, 53u, 56u, 61u, 62u}) {
@@ -176,30 +178,32 @@ TEST(ServiceTable, WifiEntriesBeforeInitAnswerWithoutADongle) {
     EXPECT_EQ(moduleName.pModuleName, nullptr);
     entryAt<void (*)(tZd_KestroWifi_SystemMoudleNameTag*)>(64)(&moduleName);
 
+    zd_Log_Init();
+    kestro::test::ConsoleCapture console;
     for (unsigned slot : {21u, 22u, 23u, 24u, 26u, 28u, 29u, 40u, 41u, 42u, 43u, 46u}) {
-        EXPECT_EQ(entryAt<tZd_KestroService_GetInt>(slot)(), ZD_ERROR_QUEUE_CREATE)
-            << "slot " << slot;
+        EXPECT_EQ(entryAt<tZd_KestroService_GetInt>(slot)(), 0) << "slot " << slot;
     }
+    EXPECT_NE(console.take().find("_Kestro_Wifi_SendSelfMsg(), send failed, type = 2,"),
+              std::string::npos);
     char ssidText[] = "MeetingRoom";
     tZd_KestroWifi_WifiApInfoTag accessPoint{};
     accessPoint.ipAddr[0] = 192;
     accessPoint.pSsid = ssidText;
     accessPoint.ssidLen = sizeof ssidText - 1;
     using SetAccessPoint = int32_t (*)(tZd_KestroWifi_WifiApInfoTag*);
-    EXPECT_EQ(entryAt<SetAccessPoint>(25)(&accessPoint), ZD_ERROR_QUEUE_CREATE);
-    EXPECT_EQ(entryAt<SetAccessPoint>(27)(&accessPoint), ZD_ERROR_QUEUE_CREATE);
+    EXPECT_EQ(entryAt<SetAccessPoint>(25)(&accessPoint), 0);
+    EXPECT_EQ(entryAt<SetAccessPoint>(27)(&accessPoint), 0);
     const uint8_t receiver[4] = {192, 168, 43, 1};
-    EXPECT_EQ(entryAt<int32_t (*)(const uint8_t*)>(30)(receiver), ZD_ERROR_QUEUE_CREATE);
+    EXPECT_EQ(entryAt<int32_t (*)(const uint8_t*)>(30)(receiver), 0);
     char itemName[] = "WIFI_PROTECTION";
     tZd_KestroWifi_GeneralDataInfoTag item{itemName, sizeof itemName - 1, nullptr, 0};
     using GeneralData = int32_t (*)(tZd_KestroWifi_GeneralDataInfoTag*);
-    EXPECT_EQ(entryAt<GeneralData>(44)(&item), ZD_ERROR_QUEUE_CREATE);
-    EXPECT_EQ(entryAt<GeneralData>(45)(&item), ZD_ERROR_QUEUE_CREATE);
+    EXPECT_EQ(entryAt<GeneralData>(44)(&item), 0);
+    EXPECT_EQ(entryAt<GeneralData>(45)(&item), 0);
     EXPECT_EQ(entryAt<GeneralData>(67)(&item), ZD_ERROR_GENERAL_DATA_NOT_CACHED);
     char firmware[] = "fw.bin";
     tZd_KestroWifi_DeviceUpdateFwTag update{firmware, sizeof firmware - 1};
-    EXPECT_EQ(entryAt<int32_t (*)(tZd_KestroWifi_DeviceUpdateFwTag*)>(47)(&update),
-              ZD_ERROR_QUEUE_CREATE);
+    EXPECT_EQ(entryAt<int32_t (*)(tZd_KestroWifi_DeviceUpdateFwTag*)>(47)(&update), 0);
     for (unsigned slot : {50u, 51u, 53u, 56u, 61u, 62u}) {
         EXPECT_EQ(entryAt<tZd_KestroService_GetInt>(slot)(), ZD_KESTRO_WIFI_RESULT_FAILED)
             << "slot " << slot;
@@ -208,7 +212,7 @@ TEST(ServiceTable, WifiEntriesBeforeInitAnswerWithoutADongle) {
     // A port whose opening could not be queued is closed; the host releases it as any other.
     tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
     using TcpOpen = int32_t (*)(tZd_KestroWifi_TcpPortInfoTag**, uint32_t, uint32_t, int64_t);
-    EXPECT_EQ(entryAt<TcpOpen>(31)(&port, 20121, 1, 100), ZD_ERROR_QUEUE_CREATE);
+    EXPECT_EQ(entryAt<TcpOpen>(31)(&port, 20121, 1, 100), 0);
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
     using TcpWait = int32_t (*)(tZd_KestroWifi_TcpPortInfoTag*, int64_t);

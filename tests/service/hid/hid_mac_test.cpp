@@ -334,6 +334,31 @@ TEST_F(HidMacTest, CloseOfAnUnpluggedDeviceReturns) {
     EXPECT_EQ(close.wait_for(kEventTimeout), std::future_status::ready);
 }
 
+// What the hook below does on the read thread as it ends.
+kestro::dongle::Dongle* dongleToUnplugAtThreadEnd = nullptr;
+long removalsBeforeThreadEnd = 0;
+
+void unplugAndAwaitTheRemoval() {
+    dongleToUnplugAtThreadEnd->unplug();
+    EXPECT_TRUE(kestro_IOHIDWaitForDeliveredRemovals(removalsBeforeThreadEnd + 1, kEventTimeoutMs));
+}
+
+// The read thread's run loop is freed as the thread ends, before hid_close has taken the device
+// off the list that removals are matched against: a removal delivered in that moment wakes the
+// device's loop, which must still be alive (the sanitizer presets catch a freed one).
+TEST_F(HidMacTest, RemovalBetweenTheReadThreadsEndAndTheCloseIsHarmless) {
+    auto& dongle = plug(km::Shape::KestroEmeaVx20);
+    Device device = openKeypad(dongle);
+    ASSERT_NE(device, nullptr);
+    dongleToUnplugAtThreadEnd = dongle.standIn.get();
+    removalsBeforeThreadEnd = kestro_IOHIDDeliveredRemovalCount();
+    kestro_CFRunLoopSetThreadEndHook(unplugAndAwaitTheRemoval);
+
+    device.reset();
+    kestro_CFRunLoopSetThreadEndHook(nullptr);
+    EXPECT_EQ(kestro_IOHIDDeliveredRemovalCount(), removalsBeforeThreadEnd + 1);
+}
+
 // Lets output reports through again however the test ends.
 struct OutputStall {
     OutputStall() { kestro_IOHIDSetOutputStalled(1); }

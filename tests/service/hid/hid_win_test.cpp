@@ -117,6 +117,20 @@ TEST_F(HidWinTest, ReadThatTimesOutStaysPendingAndTheNextCallCompletesIt) {
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), frame);
 }
 
+// The cancelled read completes only after CancelIoEx returned, as Windows may complete it:
+// hid_close waits for that completion before it frees the read's buffer and OVERLAPPED, which
+// AddressSanitizer would otherwise catch being written after the free.
+TEST_F(HidWinTest, CloseWithAReadPendingWaitsForTheCancelledReadToComplete) {
+    machine_.add(km::Shape::KestroLaVx10, {.drive = "E:"});
+    for (int round = 0; round < 3; ++round) {
+        hid_device* wifi = hid_openForReportSize(kVendor, 0xE004, 2048, 2048);
+        ASSERT_NE(wifi, nullptr);
+        std::vector<unsigned char> buffer(2048);
+        ASSERT_EQ(hid_read_timeout(wifi, buffer.data(), buffer.size(), 10), 0);
+        hid_close(wifi);
+    }
+}
+
 struct HubCase {
     const char* name;
     km::Shape shape;
@@ -163,10 +177,21 @@ TEST_F(HidWinTest, VolumeSearchFailsForWrongDepthsAndForDrivesWithoutVolume) {
               nullptr);
     EXPECT_EQ(hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "relative", 3, 2),
               nullptr);
+    EXPECT_EQ(
+        hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "\\\\srv\\share", 3, 2),
+        nullptr);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("device failed : hpath = \\\\?\\Q:, 2\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("device failed : hpath = \\\\?\\r:, 123\n"), std::string::npos)
         << printed;
+    EXPECT_NE(printed.find("device failed : hpath = \\\\?\\\\:, 123\n"), std::string::npos)
+        << printed;
+}
+
+TEST_F(HidWinTest, BareDriveLetterLeadsToTheVolumesHidInterface) {
+    machine_.add(km::Shape::KestroWwVx10, {.drive = "E:"});
+    Device device(hid_openForReportSizeAndHubForWin(kVendor, 0xE004, 2048, 2048, "E", 3, 2));
+    EXPECT_NE(device, nullptr);
 }
 
 TEST_F(HidWinTest, CompositeSearchFindsTheKeypadBesideAWifiInterface) {

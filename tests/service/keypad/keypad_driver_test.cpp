@@ -337,6 +337,42 @@ TEST_F(KeypadDriver, UnpluggingReportsTheLossOnceAndTheSearchGoesOn) {
               (std::vector<uint32_t>{ZD_KESTRO_CODE_REMOVED, ZD_KESTRO_CODE_CONNECTED, 0x04}));
 }
 
+#ifdef ZD_FLAVOUR_WINDOWS
+struct OwnKeypadCase {
+    const char* name;
+    km::Shape shape;
+    int32_t model;
+    uint32_t ownButtonCode;  // what the button that only the own dongle presses gives
+};
+
+class KeypadOfTheVolume : public KeypadDriver, public testing::WithParamInterface<OwnKeypadCase> {};
+
+// With the volume known, the search by volume is the whole search: while the dongle of the
+// volume is not there yet, another dongle's keypad is never taken instead.
+TEST_P(KeypadOfTheVolume, WaitsForItsOwnDongleWhileAnotherIsPlugged) {
+    fastClock(0.05);
+    auto& other = machine_.add(GetParam().shape, {.drive = "F:"});
+    gView.model = GetParam().model;
+    gView.plain = GetParam().model == ZD_KESTRO_MODEL_KESTRO;
+    gView.wifi = !gView.plain;
+    // Not watched as a USB volume: the drive is missing until the own dongle comes.
+    gView.volumePath = "E:\\";
+    setFound({ZD_KESTRO_WIFI_FOUND_STATE_OPEN, 0x05DD, 0xE012});
+    start();
+    auto own = plugAgain(GetParam().shape, {.drive = "E:"});
+    expectConnected();
+    other.standIn->sendKeypadReport(buttons(0x02));
+    own->sendKeypadReport(buttons(0x04));
+    EXPECT_EQ(gCodes.waitForCount(1), (std::vector<uint32_t>{GetParam().ownButtonCode}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dongles, KeypadOfTheVolume,
+    testing::Values(OwnKeypadCase{"Plain", km::Shape::Kestro, ZD_KESTRO_MODEL_KESTRO, 0x02},
+                    OwnKeypadCase{"WifiVx20", km::Shape::KestroWwVx20, ZD_KESTRO_MODEL_WW, 0x53}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 struct GiveUpCase {
     const char* name;
     bool driverPresent;

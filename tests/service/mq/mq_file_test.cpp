@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,6 +98,99 @@ TEST_F(QueueFile, AHeadOffsetOutsideTheSlotsIsRefused) {
     patchFile(machine_.hostPath(path_), offsetof(tZd_mq_Layout::Header, head), &wild, sizeof wild);
     EXPECT_EQ(zd_mq_open(path_.c_str(), O_RDWR, 0, nullptr), ZD_MQD_INVALID);
     EXPECT_EQ(errno, EINVAL);
+}
+
+// ---- a file damaged while it is open ----
+
+using Header = tZd_mq_Layout::Header;
+using Slot = tZd_mq_Layout::Slot;
+// Every size, count and offset of the header has this type in the flavour's layout.
+using HeaderField = decltype(Header::mq_maxmsg);
+constexpr int64_t kHeaderSize = sizeof(Header);
+constexpr int64_t kSlotHeaderSize = sizeof(Slot);
+
+struct DamageCase {
+    const char* name;
+    size_t offset;
+    int64_t value;
+};
+
+class DamagedQueueFile : public QueueTest, public testing::WithParamInterface<DamageCase> {};
+
+// Another process (or a disk fault) changes one header field of an open 4 x 16 queue holding one
+// message: opening the file again refuses it, and send and receive report EBADMSG instead of
+// following the field.
+TEST_P(DamagedQueueFile, IsReportedByOpenSendAndReceive) {
+    ASSERT_NE(create(4, 16, ZD_MQ_O_NONBLOCK), ZD_MQD_INVALID);
+    ASSERT_EQ(zd_mq_send(queue_, "kept", 4, 1), 0);
+    const auto value = static_cast<HeaderField>(GetParam().value);
+    patchFile(machine_.hostPath(path_), GetParam().offset, &value, sizeof value);
+
+    EXPECT_EQ(zd_mq_open(path_.c_str(), O_RDWR, 0, nullptr), ZD_MQD_INVALID);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(zd_mq_send(queue_, "more", 4, 1), -1);
+    EXPECT_EQ(errno, EBADMSG);
+    char buffer[64];
+    EXPECT_EQ(zd_mq_receive(queue_, buffer, sizeof buffer, nullptr), -1);
+    EXPECT_EQ(errno, EBADMSG);
+}
+
+std::vector<DamageCase> damageCases() {
+    std::vector<DamageCase> cases = {
+        // The slot size is computed without sign: this message size wraps it to 0.
+        DamageCase{"MsgsizeWrappingTheSlotSize", offsetof(Header, mq_msgsize), -kSlotHeaderSize},
+        DamageCase{"MsgsizeZero", offsetof(Header, mq_msgsize), 0},
+        DamageCase{"MsgsizeNegative", offsetof(Header, mq_msgsize), -1},
+        DamageCase{"MsgsizeBeyondTheFile", offsetof(Header, mq_msgsize), 1 << 20},
+        DamageCase{"MaxmsgNegative", offsetof(Header, mq_maxmsg), -4},
+        DamageCase{"MaxmsgBeyondTheFile", offsetof(Header, mq_maxmsg), 5},
+        DamageCase{"CurmsgsNegative", offsetof(Header, mq_curmsgs), -1},
+        DamageCase{"CurmsgsAboveMaxmsg", offsetof(Header, mq_curmsgs), 5},
+        DamageCase{"HeadInsideTheHeader", offsetof(Header, head), 8},
+        DamageCase{"HeadInsideASlot", offsetof(Header, head), kHeaderSize + 1},
+        DamageCase{"HeadPastTheEnd", offsetof(Header, head), 1 << 30},
+        DamageCase{"HeadNegative", offsetof(Header, head), -kSlotHeaderSize},
+        DamageCase{"FreeInsideASlot", offsetof(Header, free), kHeaderSize + 1},
+        DamageCase{"FreePastTheEnd", offsetof(Header, free), 1 << 30}};
+#ifndef ZD_FLAVOUR_WINDOWS
+    // On Windows a zero count marks a file still being initialised, which an opener waits for
+    // (AnOpenerWaitsWhileTheFileIsBeingInitialised).
+    cases.push_back({"MaxmsgZero", offsetof(Header, mq_maxmsg), 0});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, DamagedQueueFile, testing::ValuesIn(damageCases()),
+                         [](const testing::TestParamInfo<DamageCase>& info) {
+                             return info.param.name;
+                         });
+
+// Damage inside the slots shows when it is reached; what comes before it stays usable.
+TEST_F(QueueFile, ADamagedSlotIsReportedWhenItIsReached) {
+    ASSERT_NE(create(4, 16, ZD_MQ_O_NONBLOCK), ZD_MQD_INVALID);
+    ASSERT_EQ(zd_mq_send(queue_, "kept", 4, 1), 0);
+    ASSERT_EQ(zd_mq_send(queue_, "last", 4, 0), 0);
+    const int64_t slotSize = zd_mq_SlotSize<tZd_mq_Layout>(16);
+    const fs::path file = machine_.hostPath(path_);
+    auto slotField = [&](int index, size_t field) {
+        return kHeaderSize + index * slotSize + field;
+    };
+
+    // The second message claims more bytes than a slot holds.
+    const int32_t wildLength = 17;
+    patchFile(file, slotField(1, offsetof(Slot, length)), &wildLength, sizeof wildLength);
+    char buffer[16];
+    EXPECT_EQ(zd_mq_receive(queue_, buffer, sizeof buffer, nullptr), 4);
+    EXPECT_EQ(std::string(buffer, 4), "kept");
+    EXPECT_EQ(zd_mq_receive(queue_, buffer, sizeof buffer, nullptr), -1);
+    EXPECT_EQ(errno, EBADMSG);
+
+    // The first free slot (the one just received from) links into the middle of a slot.
+    const auto wildNext = static_cast<decltype(Slot::next)>(kHeaderSize + 1);
+    patchFile(file, slotField(0, offsetof(Slot, next)), &wildNext, sizeof wildNext);
+    ASSERT_EQ(zd_mq_send(queue_, "more", 4, 0), 0);
+    EXPECT_EQ(zd_mq_send(queue_, "more", 4, 0), -1);
+    EXPECT_EQ(errno, EBADMSG);
 }
 
 TEST_F(QueueFile, UnlinkDeletesTheFileAndFailsForAMissingOne) {

@@ -1,6 +1,10 @@
 // The TCP tunnel through the engine and the dongle firmware stand-in to a loopback HTTP server.
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "loopback_http_server.h"
 #include "wifi_engine_fixture.h"
@@ -211,6 +215,47 @@ TEST_F(WifiTunnelTest, CloseAllIsAnswered) {
     ASSERT_EQ(zd_Kestro_Wifi_TcpCloseAllConnection(), 0);
     ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL));
     EXPECT_EQ(zd_Kestro_Wifi_ResponseTcpCloseAllConnection(), ZD_KESTRO_WIFI_RESULT_DONE);
+}
+
+// A frame of received data as the dongle sends it (02 80): magic, big-endian payload length,
+// family and function, the client and server port, then a full payload of data.
+std::vector<uint8_t> receivedDataFrame(uint32_t clientPort, uint32_t serverPort) {
+    constexpr uint32_t kPayload = 2040;
+    std::vector<uint8_t> frame(8 + kPayload, 0x5A);
+    const uint8_t header[] = {0x96, 0x69, 0, 0, kPayload >> 8, kPayload & 0xFF, 0x02, 0x80};
+    std::copy(std::begin(header), std::end(header), frame.begin());
+    frame[8] = static_cast<uint8_t>(clientPort >> 8);
+    frame[9] = static_cast<uint8_t>(clientPort);
+    frame[10] = static_cast<uint8_t>(serverPort >> 8);
+    frame[11] = static_cast<uint8_t>(serverPort);
+    return frame;
+}
+
+// The dongle keeps sending to a port nobody reads: past the port's buffer limit the port is
+// closed on both sides and the reader is told so, instead of the host's memory growing.
+TEST_F(WifiTunnelTest, DataNobodyReadsBeyondTheBufferLimitClosesThePort) {
+    LoopbackHttpServer server(randomBody(10));
+    ASSERT_TRUE(startWithServer(server));
+    tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
+    ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    const size_t closesBefore = wifi().requestCount(0x02, 0x02);
+
+    const std::vector<uint8_t> frame = receivedDataFrame(port->clientPort, kReceiverPort);
+    const size_t framesToFill = ZD_KESTRO_WIFI_TCP_READ_BUFFER_MAX / (frame.size() - 12) + 1;
+    // A host too busy to take every report loses some: more frames than the limit needs.
+    for (size_t sent = 0;
+         sent < 3 * framesToFill && zd_Kestro_Wifi_TcpWaitForDisconnected(port, 0) == 0; ++sent) {
+        wifi().sendFrame(frame);
+    }
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000), 1);
+    EXPECT_EQ(zd_Kestro_Wifi_TcpReadDataBytesAvailable(port), -1);
+    uint8_t buffer[64];
+    EXPECT_EQ(zd_Kestro_Wifi_TcpReadData(port, buffer, sizeof buffer), -1);
+    EXPECT_TRUE(wifi().waitForRequests(0x02, 0x02, closesBefore + 1, std::chrono::seconds(10)));
+    // The record opens again as usual.
+    EXPECT_TRUE(fetch(&port) == server.response());
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
 }
 
 }  // namespace

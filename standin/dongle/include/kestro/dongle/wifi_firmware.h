@@ -1,6 +1,7 @@
 // The Wi-Fi module of the dongle stand-in: answers the host's Wi-Fi frames as the dongle's
 // firmware does (connection state, access-point settings, scan list, receiver address, general
-// data, identity, firmware chunks, TCP tunnel to loopback) and can be scripted to misbehave.
+// data, identity, firmware chunks, TCP and UDP tunnel to loopback) and can be scripted to
+// misbehave.
 //
 // Every request that has an answer is answered by one frame of the same family and function with
 // the result in byte 8; requests the module does not know are counted and left unanswered.
@@ -91,7 +92,16 @@ struct ReplyRule {
     int times = -1;
 };
 
+// One request as the module received it, in arrival order.
+struct SeenRequest {
+    uint8_t family = 0;
+    uint8_t function = 0;
+    size_t payloadLength = 0;
+    std::vector<uint8_t> head;  // the first (up to) four payload bytes: the ports of a TCP request
+};
+
 class TcpTunnel;
+class UdpRelay;
 class FirmwareImageReceiver;
 
 class WifiFirmware {
@@ -129,12 +139,14 @@ class WifiFirmware {
     FirmwareVersion version() const;
     std::optional<std::vector<uint8_t>> generalData(const std::string& name) const;
     size_t openConnections() const;
+    size_t openUdpPorts() const;  // unicast and broadcast pairs the host has open
     std::vector<uint8_t> lastFirmwareImage() const;  // the last complete image
 
     // Requests seen so far (also those the module left unanswered or refused).
     size_t requestCount(uint8_t family, uint8_t function) const;
     bool waitForRequests(uint8_t family, uint8_t function, size_t count,
                          std::chrono::milliseconds timeout) const;
+    std::vector<SeenRequest> requestsSeen() const;
 
     // Scripting.
     void setScanList(std::vector<ScanEntry> entries);
@@ -193,6 +205,15 @@ class WifiFirmware {
     Outcome tcpCloseRequest(std::span<const uint8_t> payload);
     Outcome tcpWriteRequest(std::span<const uint8_t> payload);
     Outcome tcpCloseAllRequest(std::span<const uint8_t> payload);
+    Outcome udpOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpWriteRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastOpenRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastCloseRequest(std::span<const uint8_t> payload);
+    Outcome udpBroadcastWriteRequest(std::span<const uint8_t> payload);
+    // The six above: open, close or write (the function's low digit) of a unicast or broadcast
+    // pair.
+    Outcome udpRequest(uint8_t function, std::span<const uint8_t> payload);
     Outcome moduleNameRequest(std::span<const uint8_t> payload);
     Outcome versionRequest(std::span<const uint8_t> payload);
     Outcome macRequest(std::span<const uint8_t> payload);
@@ -223,8 +244,10 @@ class WifiFirmware {
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
     uint64_t holdGeneration_ = 0;                     // releases so far
     std::map<uint16_t, size_t> requestCounts_;
+    std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
+    std::unique_ptr<UdpRelay> udp_;
 };
 
 }  // namespace kestro::dongle

@@ -1,0 +1,35 @@
+# Fails unless the export table of a DLL names exactly the functions of a list.
+# Arguments: -DOBJDUMP=<objdump of the target> -DDLL=<library> -DEXPECTED=<list file: one name a
+# line, lines starting with # are comments>
+execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${DLL}")
+endif()
+# The names follow the line "[Ordinal/Name Pointer] Table"; each row is "[ n] name".
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+if(start EQUAL -1)
+    message(FATAL_ERROR "${DLL} has no export table")
+endif()
+string(SUBSTRING "${dump}" ${start} -1 table)
+string(REGEX MATCHALL "\n[\t ]*\\[[ 0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" rows "${table}")
+set(exported)
+foreach(row IN LISTS rows)
+    string(REGEX REPLACE ".*\\] " "" name "${row}")
+    list(APPEND exported "${name}")
+endforeach()
+
+file(STRINGS "${EXPECTED}" lines)
+set(expected)
+foreach(line IN LISTS lines)
+    if(line AND NOT line MATCHES "^#")
+        list(APPEND expected "${line}")
+    endif()
+endforeach()
+
+set(extra ${exported})
+list(REMOVE_ITEM extra ${expected})
+set(missing ${expected})
+list(REMOVE_ITEM missing ${exported})
+if(extra OR missing)
+    message(FATAL_ERROR "${DLL}: exported but not listed: ${extra}; listed but not exported: ${missing}")
+endif()
