@@ -2,6 +2,9 @@
 // header below; this one gathers them as the system's windows.h does.
 #pragma once
 
+// The headers that need windows.h first check for this.
+#define KESTRO_WIN32_WINDOWS_H 1
+
 #include "kestro_win32/base_types.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/handles.h"
