@@ -14,6 +14,7 @@
 #include "kestro_win32/files.h"
 #include "kestro_win32/debug_output.h"
 #include "kestro_win32/file_management.h"
+#include "kestro_win32/find_files.h"
 #include "kestro_win32/file_mapping.h"
 #include "kestro_win32/temporary_path.h"
 #include "mmsystem.h"
