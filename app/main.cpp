@@ -22,17 +22,6 @@ constexpr uint32_t kVendorId = 0x05DD;
 constexpr uint32_t kVersionRuleProductId = 0xE013;
 constexpr char kMinimumInstalledVersion[] = "4.0.1";
 
-// The Wi-Fi handler keeps the settings lock in step with the store for as long as main runs.
-class SettingStoreBinding {
-  public:
-    explicit SettingStoreBinding(CZRASetting& setting) {
-        CWifiKestroHandler::setSettingStore(&setting);
-    }
-    ~SettingStoreBinding() { CWifiKestroHandler::setSettingStore(nullptr); }
-    SettingStoreBinding(const SettingStoreBinding&) = delete;
-    SettingStoreBinding& operator=(const SettingStoreBinding&) = delete;
-};
-
 int runMainWindow(char** argv, int argc) {
     MainWindow window(nullptr, argv + 1, argc - 1);
     window.setVisible(true);
@@ -63,10 +52,9 @@ int runProgram(int argc, char** argv) {
     initInfo.zraModeType = ZD_KESTRO_MODE_NORMAL;
     libApi->init(nullptr, &initInfo);
 
-    CZRASetting setting({.deviceModel = libApi->getDeviceModel(),
-                         .appFromHDD = libApi->getIsAppFromHDD(),
-                         .wifiKestro = libApi->getIsWifiKestro()});
-    const SettingStoreBinding binding(setting);
+    // The settings store, made from what the library reported; the Wi-Fi handler keeps the
+    // settings lock in step with it.
+    CWifiKestroHandler::setSettingStore(CZRASetting::getInstance());
 
     const int model = libApi->getDeviceModel();
     qDebug("This device model = %d", model);

@@ -1,9 +1,11 @@
 #include <windows.h>
 
-#include "core/language_choice.h"
 #include "core/system_language.h"
+#include "core/windows_language.h"
 
-// The user's interface language. A user without one (the call reports 0) reads as English.
+// The user's interface language; a user without one (the call reports 0) gets the system's
+// default language.
 Languages_ID systemLanguageId() {
-    return languageForWindowsLangId(GetUserDefaultUILanguage());
+    const LANGID userLanguage = GetUserDefaultUILanguage();
+    return languageForWindowsLangId(userLanguage != 0 ? userLanguage : GetSystemDefaultLangID());
 }

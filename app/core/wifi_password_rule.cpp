@@ -14,6 +14,8 @@ constexpr qsizetype kWepHexLengthShort = 10;
 constexpr qsizetype kWepHexLengthLong = 26;
 constexpr qsizetype kWpaShortestLength = 8;
 constexpr qsizetype kWpaLongestLength = 63;
+// The user name field of the dongle's settings frame holds 255 bytes.
+constexpr qsizetype kUserNameLongestLength = 255;
 
 // Every character travels to the dongle as one Latin-1 byte; NUL would end it early.
 bool isSendableLatin1(const QString& text) {
@@ -49,4 +51,8 @@ bool isValidWifiPassword(int securityMode, const QString& password) {
     }
     return password.size() >= kWpaShortestLength && password.size() <= kWpaLongestLength &&
            isSendableLatin1(password);
+}
+
+bool isValidWifiUserName(const QString& name) {
+    return !name.isEmpty() && name.size() <= kUserNameLongestLength && isSendableLatin1(name);
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/kestro_lib_api.h"
 #include "core/platform_paths.h"
 #include "core/program_version.h"
 #include "core/settings_lock_device.h"
@@ -49,9 +50,29 @@ CZRASetting::CZRASetting(const ZraRunFacts& facts, QObject* parent)
     _zraUsbSettingInit();
     _kestroZiveProtectionSwitchInit();
     _kestroZiveProtectionPasswordInit();
+    if (s_instance == nullptr) {
+        s_instance = this;
+    }
 }
 
-CZRASetting::~CZRASetting() = default;
+CZRASetting::~CZRASetting() {
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
+}
+
+CZRASetting* CZRASetting::s_instance = nullptr;
+
+CZRASetting* CZRASetting::getInstance() {
+    if (s_instance == nullptr) {
+        CKestroLibApi* const libApi = CKestroLibApi::getInstance();
+        // Lives until the process ends.
+        new CZRASetting({.deviceModel = libApi->getDeviceModel(),
+                         .appFromHDD = libApi->getIsAppFromHDD(),
+                         .wifiKestro = libApi->getIsWifiKestro()});
+    }
+    return s_instance;
+}
 
 bool CZRASetting::_usesUsbDb() const {
     return m_deviceModel != kKestroOneDeviceModel && !m_isAppFromHDD;
@@ -88,27 +109,14 @@ void CZRASetting::_zraUsbSettingInit() {
 }
 
 void CZRASetting::_kestroZiveProtectionSwitchInit() {
-    m_protectionSwitch = kUnlocked;
-    if (!m_usbDb->ensureOpen()) {
-        return;
-    }
-    if (const auto value = m_usbDb->readColumn(kSwitchColumn)) {
-        m_protectionSwitch = value->toInt();
-    } else if (m_usbDb->addColumn(kSwitchColumn, kSwitchColumnType)) {
-        m_usbDb->updateColumn(kSwitchColumn, kUnlocked);
-    }
+    const auto value = m_usbDb->readOrAddColumn(kSwitchColumn, kSwitchColumnType, kUnlocked);
+    m_protectionSwitch = value ? value->toInt() : kUnlocked;
 }
 
 void CZRASetting::_kestroZiveProtectionPasswordInit() {
-    m_protectionPassword.clear();
-    if (!m_usbDb->ensureOpen()) {
-        return;
-    }
-    if (const auto value = m_usbDb->readColumn(kPasswordColumn)) {
-        m_protectionPassword = value->toString();
-    } else if (m_usbDb->addColumn(kPasswordColumn, kPasswordColumnType)) {
-        m_usbDb->updateColumn(kPasswordColumn, QStringLiteral(""));
-    }
+    const auto value =
+        m_usbDb->readOrAddColumn(kPasswordColumn, kPasswordColumnType, QStringLiteral(""));
+    m_protectionPassword = value ? value->toString() : QString();
 }
 
 void CZRASetting::_kestroZiveProtectionSwitchResetToDB() {

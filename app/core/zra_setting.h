@@ -26,6 +26,11 @@ class CZRASetting : public QObject {
     Q_OBJECT
 
   public:
+    // The program's one store: the first one constructed while no other lives (main builds it
+    // right after the service library's start), or, when none was, one built now from what the
+    // binding learned. There is one database connection for the run.
+    static CZRASetting* getInstance();
+
     // Copies the facts, looks up test mode, opens the settings database when it already exists
     // on the dongle volume (repairing its table) and loads the lock from it. The database is
     // the file "zraSetting2.db" in CSystemUtil::getUsbDataPath().
@@ -61,6 +66,8 @@ class CZRASetting : public QObject {
     void removeUsbDb();
 
   private:
+    static CZRASetting* s_instance;
+
     bool _usesUsbDb() const;
     QString _usbDbFolder() const;
     void _zraUsbSettingInit();

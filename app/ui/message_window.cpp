@@ -1,7 +1,6 @@
 #include "ui/message_window.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,8 +14,6 @@ namespace {
 
 constexpr int kMargin = 11;
 constexpr int kTextWidth = 450;
-constexpr char kButtonMarginStyle[] =
-    "margin-left: 5px; margin-right: 5px;margin-top: 1px; margin-bottom: 1px;";
 
 }  // namespace
 
@@ -29,8 +26,7 @@ MessageWindow::MessageWindow(QWidget* parent) : QMainWindow(parent) {
 
     auto* const central = new QWidget(this);
     setCentralWidget(central);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kFramelessWindowFlags);
     setAttribute(Qt::WA_TranslucentBackground);
     installEventFilter(this);
     QPalette palette = this->palette();
@@ -83,8 +79,7 @@ void MessageWindow::slot_CloseButton() {
 
 // The dongle was removed: the program ends, with every other copy of it.
 void MessageWindow::slot_KestroPlugOut() {
-    CSystemUtil::getInstance()->killAppProcess(
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    endProgramOnDongleRemoval();
 }
 
 void MessageWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,13 +1,22 @@
 #include "ui/window_look.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <functional>
+
+#include "core/language_string.h"
+#include "core/system_util.h"
 
 QString commonStyleSheet(const QString& fontFamily) {
     return QStringLiteral(
@@ -31,7 +40,11 @@ QString commonStyleSheet(const QString& fontFamily) {
         .arg(fontFamily);
 }
 
-QPixmap roundedBackground(int width, int height) {
+QString editPageStyleSheet(const QString& fontFamily) {
+    return commonStyleSheet(fontFamily) + QLatin1String("QLineEdit {border-radius: 9px;}");
+}
+
+QPixmap roundedBackground(int width, int height, int radius) {
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -41,7 +54,7 @@ QPixmap roundedBackground(int width, int height) {
     gradient.setColorAt(0, QColor(QStringLiteral("#404242")));
     gradient.setColorAt(1, QColor(QStringLiteral("#141417")));
     painter.setBrush(gradient);
-    painter.drawRoundedRect(0, 0, width, height, 5, 5);
+    painter.drawRoundedRect(0, 0, width, height, radius, radius);
     return pixmap;
 }
 
@@ -61,6 +74,95 @@ void centreOnDesktop(QMainWindow& window) {
     }
     window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
                                            screen->availableGeometry()));
+}
+
+QString uiText(unsigned id) {
+    return CLanguageString::getInstance()->getMultiStr(id);
+}
+
+QPushButton* makeInfoIconButton(QWidget* parent) {
+    const QPixmap icon(QStringLiteral(":/images/icon-info.png"));
+    auto* const button = new QPushButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(icon.size());
+    button->setFixedSize(icon.size());
+    button->setContentsMargins(0, 0, 0, 0);
+    button->setStyleSheet(QLatin1String(kTransparentButtonStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel* makePageTitle(const QString& text, QWidget* parent) {
+    auto* const title = new QLabel(text, parent);
+    title->setStyleSheet(QLatin1String(kPageTitleStyle));
+    title->setAlignment(Qt::AlignCenter);
+    title->setContentsMargins(0, 0, 0, 0);
+    title->setFixedWidth(460);
+    title->move(20, 20);
+    title->hide();
+    return title;
+}
+
+QPushButton* makeCloseIconButton(QWidget* parent) {
+    auto* const button = new QPushButton(parent);
+    button->setIcon(QIcon(QStringLiteral(":/images/icon-remove.png")));
+    button->setStyleSheet(QLatin1String(kTransparentButtonStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(30, 15);
+    button->setContentsMargins(0, 0, 3, 0);
+    button->move(450, 10);
+    button->hide();
+    return button;
+}
+
+QPushButton* makePageButton(const QString& text, QWidget* parent) {
+    auto* const button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumWidth(100);
+    button->hide();
+    return button;
+}
+
+QLineEdit* makePageLineEdit(int maxLength, QWidget* parent) {
+    auto* const edit = new QLineEdit(parent);
+    edit->setStyleSheet(QLatin1String(kLineEditStyle));
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit->setTextMargins(5, 0, 5, 0);
+    edit->setMaxLength(maxLength);
+    edit->hide();
+    return edit;
+}
+
+namespace {
+
+void placeButtonPairWith(QPushButton& first, QPushButton& second,
+                         const std::function<int(const QPushButton&)>& topOf) {
+    first.adjustSize();
+    second.adjustSize();
+    const int x = (470 - first.width() - second.width()) / 2;
+    first.move(x, topOf(first));
+    second.move(x + first.width() + 30, topOf(second));
+}
+
+}  // namespace
+
+void placeButtonPair(QPushButton& first, QPushButton& second, int top) {
+    placeButtonPairWith(first, second, [top](const QPushButton&) { return top; });
+}
+
+void placeButtonPairOnBottom(QPushButton& first, QPushButton& second, int bottomEdge) {
+    placeButtonPairWith(first, second, [bottomEdge](const QPushButton& button) {
+        return bottomEdge + 1 - button.height();
+    });
+}
+
+void fitHeightToWidth(QLabel& label) {
+    label.setFixedHeight(label.heightForWidth(label.width()));
+}
+
+void endProgramOnDongleRemoval() {
+    CSystemUtil::getInstance()->killAppProcess(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 void WindowDragging::press(const QMouseEvent& event) {

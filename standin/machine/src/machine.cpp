@@ -199,11 +199,15 @@ struct MachineFile {
         json out = {{"format", kFormatVersion},
                     {"timeFactor", machine.timeFactor_},
                     {"uiLanguage", machine.uiLanguage_},
+                    {"systemLanguage", machine.systemLanguage_},
                     {"nextNumber", machine.nextNumber_},
                     {"nodes", nodes},
                     {"volumes", volumes}};
         if (!machine.receiverPorts_.empty()) {
             out["receivers"] = receiverPortsToJson(machine.receiverPorts_);
+        }
+        if (machine.systemFreeBytes_) {
+            out["systemFreeBytes"] = *machine.systemFreeBytes_;
         }
         return out;
     }
@@ -217,6 +221,7 @@ struct MachineFile {
             throw std::runtime_error("machine time factor must be positive");
         }
         machine.uiLanguage_ = in.value("uiLanguage", uint16_t{0x0409});
+        machine.systemLanguage_ = in.value("systemLanguage", uint16_t{0x0409});
         machine.nextNumber_ = in.value("nextNumber", 1);
         for (const json& node : in.value("nodes", json::array())) {
             machine.nodes_.push_back(nodeFromJson(node));
@@ -226,6 +231,9 @@ struct MachineFile {
         }
         if (auto it = in.find("receivers"); it != in.end()) {
             machine.receiverPorts_ = receiverPortsFromJson(*it);
+        }
+        if (auto it = in.find("systemFreeBytes"); it != in.end() && it->is_number_unsigned()) {
+            machine.systemFreeBytes_ = it->get<uint64_t>();
         }
     }
 };
@@ -331,6 +339,13 @@ const Volume* Machine::volumeByBsdName(const std::string& bsdName) const {
         }
     }
     return nullptr;
+}
+
+std::optional<uint64_t> Machine::reportedFreeBytes(const fs::path& hostPath) const {
+    if (const Volume* volume = volumeContaining(hostPath)) {
+        return volume->freeBytes;
+    }
+    return systemFreeBytes_;
 }
 
 const Volume* Machine::volumeContaining(const fs::path& hostPath) const {

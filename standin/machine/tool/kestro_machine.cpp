@@ -1,4 +1,5 @@
-// kestro-machine: creates and changes simulated machines from the command line.
+// kestro-machine: creates and changes simulated machines from the command line, and runs
+// programs inside them.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -8,6 +9,7 @@
 
 #include "kestro/machine/machine.h"
 #include "kestro/machine/topology.h"
+#include "machine_run.h"
 
 namespace km = kestro::machine;
 
@@ -20,6 +22,8 @@ int usage() {
                  " [--no-serial] [--behind-hub N]\n"
                  "  kestro-machine unplug DIR ID\n"
                  "  kestro-machine show DIR\n"
+                 "  kestro-machine run DIR -- PROGRAM [ARGUMENTS...]\n"
+                 "  kestro-machine stop DIR\n"
                  "shapes:";
     for (auto name : km::shapeNames()) {
         std::cerr << ' ' << name;
@@ -138,6 +142,13 @@ int main(int argc, char** argv) {
         }
         if (command == "show" && args.size() == 2) {
             return showCommand(dir);
+        }
+        if (command == "run" && args.size() > 3 && args[2] == "--") {
+            return km::runInMachine(dir, {args.begin() + 3, args.end()});
+        }
+        if (command == "stop" && args.size() == 2) {
+            std::cout << km::stopMachineProcesses(dir) << '\n';
+            return 0;
         }
     } catch (const std::exception& error) {
         std::cerr << "kestro-machine: " << error.what() << '\n';

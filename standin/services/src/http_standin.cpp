@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t kMaxRequestHead = 64 * 1024;
 constexpr size_t kFilePiece = 256 * 1024;
+constexpr uint64_t kPacedPiecesPerSecond = 20;
 
 const char* reasonOf(int status) {
     switch (status) {
@@ -239,6 +240,11 @@ bool HttpStandin::waitForRequest(const std::string& target, std::chrono::millise
     });
 }
 
+void HttpStandin::observeTransfers(TransferObserver observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 size_t HttpStandin::connectionsAccepted() const {
     std::lock_guard lock(mutex_);
     return accepted_;
@@ -306,14 +312,14 @@ void HttpStandin::serve(Connection& connection) {
             const auto found = routes_.find(*target);
             scripted = found != routes_.end() ? found->second : Answer::notFound();
         }
-        if (!answer(connection, scripted)) {
+        if (!answer(connection, *target, scripted)) {
             return;
         }
     }
 }
 
 // Sends one answer; false when the connection is to end afterwards.
-bool HttpStandin::answer(Connection& connection, const Answer& answer) {
+bool HttpStandin::answer(Connection& connection, const std::string& target, const Answer& answer) {
     if (answer.noAnswer) {
         return false;
     }
@@ -338,18 +344,30 @@ bool HttpStandin::answer(Connection& connection, const Answer& answer) {
         head += "Location: " + answer.location + "\r\n";
     }
     head += "Connection: keep-alive\r\n\r\n";
-    if (!connection.sendAll(head) || !sendBody(connection, answer, length)) {
+    if (!connection.sendAll(head) || !sendBody(connection, target, answer, length)) {
         return false;
     }
     // A body that does not match its announced length leaves the connection unusable.
     return !answer.omitLength && announced == length;
 }
 
-bool HttpStandin::sendBody(Connection& connection, const Answer& answer, uint64_t length) {
+bool HttpStandin::sendBody(Connection& connection, const std::string& target, const Answer& answer,
+                           uint64_t length) {
     uint64_t stallGeneration;
+    TransferObserver observer;
+    uint64_t pace;
     {
         std::lock_guard lock(mutex_);
         stallGeneration = stallGeneration_;
+        observer = observer_;
+        pace = pace_;
+    }
+    // A paced body goes out in twentieths of its rate, each after its share of a second.
+    const size_t pieceSize = pace == 0 ? kFilePiece
+                                       : static_cast<size_t>(std::clamp<uint64_t>(
+                                             pace / kPacedPiecesPerSecond, 1, kFilePiece));
+    if (observer) {
+        observer({target, 0, 0, length});
     }
     std::ifstream file;
     if (!answer.file.empty()) {
@@ -358,7 +376,7 @@ bool HttpStandin::sendBody(Connection& connection, const Answer& answer, uint64_
             return false;
         }
     }
-    std::vector<char> piece(kFilePiece);
+    std::vector<char> piece(pieceSize);
     uint64_t sent = 0;
     bool stalled = false;
     while (sent < length) {
@@ -391,9 +409,26 @@ bool HttpStandin::sendBody(Connection& connection, const Answer& answer, uint64_
         if (!connection.sendAll(piece.data(), count)) {
             return false;
         }
+        if (observer) {
+            observer({target, sent, sent + count, length});
+        }
         sent += count;
+        if (pace != 0 && sent < length &&
+            !pauseFor(std::chrono::microseconds(count * 1000000 / pace))) {
+            return false;
+        }
     }
     return true;
+}
+
+bool HttpStandin::pauseFor(std::chrono::microseconds pause) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, pause, [&] { return stopping_; });
+}
+
+void HttpStandin::paceBodies(uint64_t bytesPerSecond) {
+    std::lock_guard lock(mutex_);
+    pace_ = bytesPerSecond;
 }
 
 bool HttpStandin::stall(uint64_t generation) {

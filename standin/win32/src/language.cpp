@@ -5,3 +5,7 @@
 extern "C" LANGID GetUserDefaultUILanguage(void) {
     return kestro::machine::currentMachine()->uiLanguage();
 }
+
+extern "C" LANGID GetSystemDefaultLangID(void) {
+    return kestro::machine::currentMachine()->systemLanguage();
+}

@@ -10,17 +10,22 @@ namespace {
 struct MachineLanguageCase {
     uint16_t uiLanguage;
     Languages_ID expected;
+    uint16_t systemLanguage = 0x0409;
 };
 
 void PrintTo(const MachineLanguageCase& c, std::ostream* os) {
-    *os << "0x" << std::hex << c.uiLanguage << std::dec << " -> " << c.expected;
+    *os << "0x" << std::hex << c.uiLanguage << " (system 0x" << c.systemLanguage << std::dec
+        << ") -> " << c.expected;
 }
 
 class SystemLanguageWindowsTest : public testing::TestWithParam<MachineLanguageCase> {};
 
 TEST_P(SystemLanguageWindowsTest, FollowsTheUsersInterfaceLanguage) {
     kestro::test::TemporaryMachine machine;
-    machine.builder().uiLanguage(GetParam().uiLanguage).save();
+    machine.builder()
+        .uiLanguage(GetParam().uiLanguage)
+        .systemLanguage(GetParam().systemLanguage)
+        .save();
     EXPECT_EQ(systemLanguageId(), GetParam().expected);
 }
 
@@ -29,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Machines, SystemLanguageWindowsTest,
                                          MachineLanguageCase{0x0804, LANGUAGES_ID_ZH_SIMPLIFIED},
                                          MachineLanguageCase{0x0404, LANGUAGES_ID_ZH_TRADITIONAL},
                                          MachineLanguageCase{0x0413, LANGUAGES_ID_NL_NL},
-                                         MachineLanguageCase{0x0000, LANGUAGES_ID_EN_US}));
+                                         MachineLanguageCase{0x0000, LANGUAGES_ID_EN_US},
+                                         // A user without a language: the system's decides.
+                                         MachineLanguageCase{0x0000, LANGUAGES_ID_DE_DE, 0x0407},
+                                         MachineLanguageCase{0x0413, LANGUAGES_ID_NL_NL, 0x0407}));
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "wifi_handler_fixture.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
-#include <chrono>
 
 #include "core/kestro_lib_api.h"
 #include "qt_test_application.h"
@@ -19,9 +16,6 @@ namespace {
 constexpr double kTimeFactor = 0.05;
 constexpr char kVolumeName[] = "KESTROZIVE";
 constexpr char kDatabaseName[] = "zraSetting2.db";
-// Every wait of the tests ends after this long.
-constexpr std::chrono::milliseconds kWaitBound{10000};
-constexpr std::chrono::milliseconds kLookInterval{10};
 
 // The volume as the library names it: its drive on Windows, its folder on macOS.
 std::string libraryVolumePath(const fs::path& volume) {
@@ -34,25 +28,6 @@ std::string libraryVolumePath(const fs::path& volume) {
 }
 
 }  // namespace
-
-bool waitWithEvents(const std::function<bool()>& condition) {
-    if (condition()) {
-        return true;
-    }
-    // The event loop sleeps until an event comes; a timer looks at state that changes on other
-    // threads without one.
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition()) {
-            loop.quit();
-        }
-    });
-    look.start(kLookInterval);
-    QTimer::singleShot(kWaitBound, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 dongle::DongleSetup WifiHandlerTest::defaultSetup() {
     dongle::DongleSetup setup;

@@ -20,6 +20,7 @@
 #include "core/zra_setting.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
+#include "qt_test_application.h"
 #include "signal_wait.h"
 
 namespace kestro::test {
@@ -76,8 +77,5 @@ class WifiHandlerTest : public testing::Test {
     std::unique_ptr<QSignalSpy> contactSpy_;
     std::unique_ptr<QSignalSpy> scanSpy_;
 };
-
-// Waits, with the event loop running, until `condition` holds (at most 10 s).
-bool waitWithEvents(const std::function<bool()>& condition);
 
 }  // namespace kestro::test

@@ -132,6 +132,28 @@ TEST_F(ZraSettingTest, WithoutDatabaseTheLockIsOffAndNothingIsCreated) {
     EXPECT_FALSE(fs::exists(configurationFolder()));
 }
 
+// The program's store is the one main built: one database connection for the run.
+TEST_F(ZraSettingTest, TheInstanceIsTheStoreBuiltFirst) {
+    writeDatabase(
+        {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch "
+         "int, kestroProtectionPassword char(256))",
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1, 'secret')").arg(markerText())});
+    {
+        CZRASetting built(kFromDongle);
+        EXPECT_EQ(CZRASetting::getInstance(), &built);
+        EXPECT_TRUE(CZRASetting::getInstance()->isUsbDbOpen());
+        EXPECT_EQ(CZRASetting::getInstance()->getKestroZiveProtectionPassword(),
+                  QStringLiteral("secret"));
+    }
+    // None built: one is made from what the binding learned (no library here: the program
+    // counts as started from a hard disk, without the database), and kept.
+    CZRASetting* const made = CZRASetting::getInstance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CZRASetting::getInstance(), made);
+    EXPECT_TRUE(made->isAppFromHDD());
+    EXPECT_FALSE(made->isUsbDbOpen());
+}
+
 TEST_F(ZraSettingTest, ReadsTheLockOfTheMarkerRow) {
     writeDatabase(
         {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch "

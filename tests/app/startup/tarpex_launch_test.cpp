@@ -10,31 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "kestro/dongle/dongle_firmware.h"
-#include "kestro/machine/machine_builder.h"
-#include "kestro_test/temporary_machine.h"
-#include "tarpex_run.h"
-#include "zra_standin.h"
+#include "tarpex_machine_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kestro::machine::Shape;
-using kestro::test::TarpexRun;
+using kestro::test::kRunFlag;
+using kestro::test::kWindowsFlavour;
+using kestro::test::readFile;
 
-constexpr char kVolumeName[] = "KESTROZIVE";
 constexpr char kPackageName[] = ".kestroZiveZra.zip";
 constexpr char kHandOverFlag[] = "kestroToZraFlag~";
-constexpr char kRunFlag[] = "appRunning~";
 
 // Arguments after the program name: kept one for one, blanks and quotes included.
 const std::vector<std::string> kKeptArguments{"--room", "Room 4 \"east\"", ""};
-
-#ifdef TARPEX_WINDOWS_FLAVOUR
-constexpr bool kWindowsFlavour = true;
-#else
-constexpr bool kWindowsFlavour = false;
-#endif
 
 enum class Outcome { DirectStart, MainWindow, MessageWindow, NothingAtAll };
 
@@ -52,54 +42,14 @@ std::string toString(Outcome outcome) {
     return "?";
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class TarpexLaunchTest : public testing::Test {
+class TarpexLaunchTest : public kestro::test::TarpexMachineFixture {
   protected:
-    void TearDown() override {
-        run_.reset();
-        kestro::test::endMachineProcesses();
-    }
-
-    // Plugs `shape` with its volume and serves it with the firmware stand-in.
-    void plugDongle(Shape shape) {
-        machine_.builder().timeFactor(0.05).add(shape, {.drive = "E:", .volume = kVolumeName});
-        const auto& description = machine_.builder().save();
-        dongle_ = std::make_unique<kestro::dongle::DongleFirmware>(
-            description, machine_.builder().plugged().back());
-    }
-
-    const kestro::machine::Machine& machine() { return machine_.builder().save(); }
-
-    fs::path volume() { return machine().volumeFolder(machine().volumes().front()); }
-
-    // The data folder of the flavour, on the host.
-    fs::path dataFolder() {
-        return kWindowsFlavour ? machine().publicFolder() / "Velmo"
-                               : machine().homeFolder() / ".Velmo";
-    }
-
-    // The program's folder inside `base`, as each flavour ships it.
-    static fs::path programFolderIn(const fs::path& base) {
-        return kWindowsFlavour ? base / "tarpex" : base / "tarpex.app" / "Contents" / "MacOS";
-    }
-    static std::string programName() { return kWindowsFlavour ? "tarpex.exe" : "tarpex"; }
-
     // The folder tarpex names to the application ("-p=..."), for a program in `folder` on the
     // dongle volume.
     static std::string programFolderArgument(const std::string& relativeFolder) {
-        return kWindowsFlavour ? "-p=E:/" + relativeFolder
-                               : std::string("-p=/Volumes/") + kVolumeName + "/" + relativeFolder;
-    }
-
-    void installApplication(const std::string& version) {
-        kestro::test::installZraStandin(dataFolder(), version,
-                                        kWindowsFlavour
-                                            ? kestro::test::ZraInstallForm::WindowsExecutable
-                                            : kestro::test::ZraInstallForm::MacBundle);
+        return kWindowsFlavour
+                   ? "-p=E:/" + relativeFolder
+                   : std::string("-p=/Volumes/") + kestro::test::kVolumeName + "/" + relativeFolder;
     }
 
     void placePackage() {
@@ -109,24 +59,17 @@ class TarpexLaunchTest : public testing::Test {
 
     // Starts tarpex from `folder` with the kept arguments.
     void start(const fs::path& folder, bool withLibrary = true) {
-        kestro::test::installTarpex(folder, programName(), withLibrary);
-        run_ = std::make_unique<TarpexRun>(folder / programName(), kKeptArguments, outputFile());
-    }
-
-    fs::path outputFile() { return machine_.root() / "tarpex-output.txt"; }
-
-    std::vector<kestro::test::ZraStart> starts() {
-        return kestro::test::zraStarts(machine_.root());
+        TarpexMachineFixture::start(folder, kKeptArguments, withLibrary);
     }
 
     // Checks the end that the run took.
     void expectOutcome(Outcome expected, const std::vector<std::string>& startArguments = {}) {
         SCOPED_TRACE(toString(expected));
         if (expected == Outcome::DirectStart || expected == Outcome::NothingAtAll) {
-            ASSERT_EQ(run_->waitForExit(), 0) << readFile(outputFile());
+            ASSERT_EQ(run_->waitForExit(), 0) << output();
             // The started application makes the run flag itself; the windows log their
             // construction.
-            EXPECT_EQ(readFile(outputFile()).find("MainWindow::MainWindow()"), std::string::npos);
+            EXPECT_EQ(output().find("MainWindow::MainWindow()"), std::string::npos);
             if (expected == Outcome::NothingAtAll) {
                 EXPECT_FALSE(fs::exists(dataFolder() / kRunFlag));
             }
@@ -134,26 +77,25 @@ class TarpexLaunchTest : public testing::Test {
             // A window shows itself by the run flag, and stays until it is closed.
             EXPECT_TRUE(kestro::test::waitUntil([&] {
                 return fs::exists(dataFolder() / kRunFlag);
-            })) << readFile(outputFile());
+            })) << output();
             EXPECT_TRUE(run_->running());
             run_->end();
         }
         if (expected == Outcome::DirectStart) {
             EXPECT_TRUE(fs::exists(dataFolder() / kHandOverFlag));
-            ASSERT_TRUE(kestro::test::waitUntil([&] { return !starts().empty(); }))
-                << readFile(outputFile());
+            ASSERT_TRUE(kestro::test::waitUntil([&] { return !starts().empty(); })) << output();
             ASSERT_EQ(starts().size(), 1u);
             EXPECT_EQ(starts().front().arguments, startArguments);
         } else {
             EXPECT_FALSE(fs::exists(dataFolder() / kHandOverFlag));
             EXPECT_TRUE(starts().empty());
         }
-        const std::string output = readFile(outputFile());
+        const std::string text = output();
         if (expected == Outcome::MainWindow) {
-            EXPECT_NE(output.find("MainWindow::MainWindow()"), std::string::npos);
+            EXPECT_NE(text.find("MainWindow::MainWindow()"), std::string::npos);
         }
         if (expected == Outcome::MessageWindow) {
-            EXPECT_NE(output.find("This device model is invaild for this software"),
+            EXPECT_NE(text.find("This device model is invaild for this software"),
                       std::string::npos);
         }
     }
@@ -167,14 +109,6 @@ class TarpexLaunchTest : public testing::Test {
         arguments.insert(arguments.end(), kKeptArguments.begin(), kKeptArguments.end());
         return arguments;
     }
-
-    static std::string relativeProgramFolder() {
-        return kWindowsFlavour ? "tarpex" : "tarpex.app/Contents/MacOS";
-    }
-
-    kestro::test::TemporaryMachine machine_;
-    std::unique_ptr<kestro::dongle::DongleFirmware> dongle_;
-    std::unique_ptr<TarpexRun> run_;
 };
 
 // ---- Model 4 (KestroZive), the one model the program serves ----

@@ -2,6 +2,8 @@
 
 #include "zra_standin.h"
 
+#include "kestro/machine/machine.h"
+
 #include <csignal>
 #include <stdexcept>
 #include <string_view>
@@ -17,6 +19,9 @@ namespace kestro::test {
 namespace fs = std::filesystem;
 
 namespace {
+
+// kestro-machine reports a program ended by a signal as 128 + the signal.
+constexpr int kLastExitCode = 128;
 
 std::vector<std::string> programEnvironment() {
     std::vector<std::string> environment;
@@ -61,7 +66,13 @@ TarpexRun::TarpexRun(const fs::path& program, const std::vector<std::string>& ar
         environmentPointers.push_back(variable.data());
     }
     environmentPointers.push_back(nullptr);
-    std::vector<std::string> argv{program.string()};
+    // A process of the machine, as a user starts it there: kestro-machine runs it and waits.
+    const auto machineRoot = machine::Machine::currentRoot();
+    if (!machineRoot) {
+        throw std::runtime_error("tarpex runs on a machine: KESTRO_MACHINE is not set");
+    }
+    std::vector<std::string> argv{KESTRO_MACHINE_TOOL, "run", machineRoot->string(), "--",
+                                  program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers;
     for (std::string& argument : argv) {
@@ -69,7 +80,7 @@ TarpexRun::TarpexRun(const fs::path& program, const std::vector<std::string>& ar
     }
     argvPointers.push_back(nullptr);
 
-    const int error = posix_spawn(&pid_, program.c_str(), &actions, &attributes,
+    const int error = posix_spawn(&pid_, KESTRO_MACHINE_TOOL, &actions, &attributes,
                                   argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -91,19 +102,27 @@ bool TarpexRun::running() {
 
 int TarpexRun::waitForExit(std::chrono::milliseconds timeout) {
     waitUntil([this] { return !running(); }, timeout);
-    if (!collected_ || !WIFEXITED(status_)) {
+    if (!collected_ || !WIFEXITED(status_) || WEXITSTATUS(status_) > kLastExitCode) {
         return -1;
     }
     return WEXITSTATUS(status_);
+}
+
+bool TarpexRun::endedBySignal() {
+    return !running() && WIFEXITED(status_) && WEXITSTATUS(status_) > kLastExitCode;
 }
 
 void TarpexRun::end() {
     if (collected_) {
         return;
     }
-    ::kill(-pid_, SIGKILL);
-    ::waitpid(pid_, &status_, 0);
-    collected_ = true;
+    // kestro-machine passes the signal on to the program's group and reports its end.
+    ::kill(pid_, SIGTERM);
+    if (!waitUntil([this] { return !running(); }, std::chrono::seconds(10))) {
+        ::kill(-pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        collected_ = true;
+    }
 }
 
 }  // namespace kestro::test

@@ -1,5 +1,5 @@
-// tarpex started as a program of a simulated machine, from a folder on a dongle volume (or any
-// machine folder), with the library next to it as the product ships it.
+// tarpex started as a process of the simulated machine (kestro-machine run), from a folder on a
+// dongle volume (or any machine folder), with the library next to it as the product ships it.
 #pragma once
 
 #include <chrono>
@@ -17,8 +17,8 @@ void installTarpex(const std::filesystem::path& folder, const std::string& progr
 // One run of tarpex on the current machine.
 class TarpexRun {
   public:
-    // Starts `program` with `arguments` (offscreen, finding the stand-ins' libraries in the
-    // build); its output goes to `outputFile`.
+    // Starts `program` with `arguments` on the current machine (offscreen, finding the
+    // stand-ins' libraries in the build); its output goes to `outputFile`.
     TarpexRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::filesystem::path& outputFile);
     ~TarpexRun();
@@ -29,6 +29,8 @@ class TarpexRun {
     // ended by a signal.
     int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool running();
+    // True once the program has ended by a signal (as a termination inside the machine ends it).
+    bool endedBySignal();
     // Ends the program (and what it started in its process group) and collects it.
     void end();
 

@@ -1,6 +1,9 @@
 #include "qt_test_application.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
 // Fontconfig, which Qt's font database loads, keeps its configuration caches for the life of the
 // process and never frees them; under LeakSanitizer those would fail every test that uses fonts.
@@ -10,7 +13,12 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace kestro::test {
 
-void ensureQtApplication() {
+namespace {
+
+constexpr int kLookIntervalMs = 10;
+
+template <typename Application>
+void ensureApplication() {
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
@@ -22,8 +30,37 @@ void ensureQtApplication() {
     static char programName[] = "tarpex-test";
     static char* argv[] = {programName, nullptr};
     // Never destroyed: a test program's static objects may still use Qt while it ends.
-    static QGuiApplication* const application = new QGuiApplication(argc, argv);
+    static Application* const application = new Application(argc, argv);
     (void)application;
+}
+
+}  // namespace
+
+void ensureQtApplication() {
+    ensureApplication<QGuiApplication>();
+}
+
+void ensureQtWidgetApplication() {
+    ensureApplication<QApplication>();
+}
+
+bool waitWithEvents(const std::function<bool()>& condition, int timeoutMs) {
+    if (condition()) {
+        return true;
+    }
+    // The event loop sleeps until an event comes; a timer looks at state that changes on other
+    // threads without one.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            loop.quit();
+        }
+    });
+    look.start(kLookIntervalMs);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 }  // namespace kestro::test

@@ -8,6 +8,7 @@
 
 #include "kestro/machine/current_machine.h"
 #include "kestro/machine/process_table.h"
+#include "kestro/zra/zra_package.h"
 
 namespace kestro::test {
 
@@ -42,20 +43,13 @@ fs::path installZraStandin(const fs::path& dataFolder, const std::string& versio
         const fs::path executable = installFolder / "Orbalo.exe";
         copyProgram(executable);
         // The version resource of a stand-in executable: a marker line anywhere in the file.
-        writeText(executable,
-                  "\n# KESTRO-VERSIONINFO FileVersion=" + version + " Translation=0409:04b0\n",
-                  std::ios::app);
+        writeText(executable, "\n" + zra::versionResourceLine(version), std::ios::app);
         return executable;
     }
     const fs::path contents = installFolder / "Orbalo.app" / "Contents";
     const fs::path executable = contents / "MacOS" / "Orbalo";
     copyProgram(executable);
-    writeText(contents / "Info.plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<plist version=\"1.0\">\n<dict>\n"
-              "  <key>CFBundleExecutable</key>\n  <string>Orbalo</string>\n"
-              "  <key>CFBundleShortVersionString</key>\n  <string>" +
-                  version + "</string>\n</dict>\n</plist>\n");
+    writeText(contents / "Info.plist", zra::bundleInfoPlist(version));
     writeText(contents / "appVersion", version + "\n");
     return executable;
 }

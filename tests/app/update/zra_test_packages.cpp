@@ -1,7 +1,5 @@
 #include "zra_test_packages.h"
 
-#include <zip.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,44 +11,6 @@ namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr unsigned kMadeByUnix = (3u << 8) | 30u;
-constexpr unsigned kMadeByDos = 20u;
-constexpr unsigned kRegularFile = 0100000u;
-constexpr unsigned kSymbolicLink = 0120000u;
-constexpr unsigned kFolder = 0040000u;
-
-unsigned long dosDateOf(const ZipEntry& entry) {
-    return (static_cast<unsigned long>(entry.year - 1980) << 25) |
-           (static_cast<unsigned long>(entry.month) << 21) |
-           (static_cast<unsigned long>(entry.day) << 16) |
-           (static_cast<unsigned long>(entry.hour) << 11) |
-           (static_cast<unsigned long>(entry.minute) << 5) |
-           static_cast<unsigned long>(entry.second / 2);
-}
-
-void addEntry(zipFile zip, const ZipEntry& entry) {
-    zip_fileinfo info{};
-    info.dosDate = dosDateOf(entry);
-    unsigned madeBy = kMadeByDos;
-    if (entry.mode != 0 || entry.link) {
-        madeBy = entry.madeOnDos ? kMadeByDos : kMadeByUnix;
-        const unsigned type =
-            entry.link ? kSymbolicLink : (entry.name.ends_with('/') ? kFolder : kRegularFile);
-        info.external_fa = static_cast<unsigned long>(type | (entry.link ? 0777u : entry.mode))
-                           << 16;
-    }
-    const int method = entry.stored ? 0 : Z_DEFLATED;
-    if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                method, entry.stored ? 0 : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0,
-                                1) != ZIP_OK ||
-        zipWriteInFileInZip(zip, entry.content.data(),
-                            static_cast<unsigned>(entry.content.size())) != ZIP_OK ||
-        zipCloseFileInZip(zip) != ZIP_OK) {
-        throw std::runtime_error("cannot write entry " + entry.name);
-    }
-}
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -75,34 +35,13 @@ std::vector<ZipEntry> windowsEntries() {
 }
 
 void writeMacPackageWith(const fs::path& file, std::vector<ZipEntry> bundle) {
-    const fs::path nested = fs::path(file.string() + ".nested.zip");
-    writeZip(nested, bundle);
-    const std::string nestedBytes = readFile(nested);
-    fs::remove(nested);
+    const std::string nestedBytes = zra::zipBytes(file, bundle);
     writeZip(file, {{.name = "kestroZra/"},
                     {.name = "kestroZra/Orbalo.zip", .content = nestedBytes, .stored = true},
                     {.name = "kestroZra/readme.txt", .content = "package"}});
 }
 
 }  // namespace
-
-void writeZip(const fs::path& file, const std::vector<ZipEntry>& entries) {
-    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
-    if (zip == nullptr) {
-        throw std::runtime_error("cannot create " + file.string());
-    }
-    try {
-        for (const ZipEntry& entry : entries) {
-            addEntry(zip, entry);
-        }
-    } catch (...) {
-        zipClose(zip, nullptr);
-        throw;
-    }
-    if (zipClose(zip, nullptr) != ZIP_OK) {
-        throw std::runtime_error("cannot finish " + file.string());
-    }
-}
 
 std::vector<ZipEntry> macBundleEntries(const std::string& version) {
     const std::string framework = "Orbalo.app/Contents/Frameworks/Media.framework/";
@@ -137,6 +76,41 @@ void writeFlavourPackage(const fs::path& file) {
     writeWindowsPackage(file);
 #else
     writeMacPackage(file);
+#endif
+}
+
+std::string startRecordingApplication(const fs::path& startRecord, const fs::path& compositionLog,
+                                      const fs::path& runFlag) {
+    return "#!/bin/sh\nif [ -f '" + compositionLog.string() + "' ]; then echo composition-off > '" +
+           startRecord.string() + "'; else echo started > '" + startRecord.string() +
+           "'; fi\n: > '" + runFlag.string() + "'\n";
+}
+
+void writeFlavourPackageWithApplication(const fs::path& file, const std::string& application,
+                                        size_t mediaBytes) {
+    const std::string media = randomBytes(mediaBytes);
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    writeZip(file, {{.name = "kestroZra/"},
+                    {.name = "kestroZra/Orbalo.exe", .content = application},
+                    {.name = "kestroZra/media.bin", .content = media, .stored = true}});
+#else
+    const std::string contents = "Orbalo.app/Contents/";
+    writeMacPackageWith(
+        file, {{.name = "Orbalo.app/", .mode = 0755},
+               {.name = contents, .mode = 0755},
+               {.name = contents + "MacOS/", .mode = 0755},
+               {.name = contents + "MacOS/Orbalo", .content = application, .mode = 0755},
+               {.name = contents + "Info.plist",
+                .content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                           "<dict>\n  <key>CFBundleExecutable</key>\n  <string>Orbalo</string>\n"
+                           "</dict>\n</plist>\n",
+                .mode = 0644},
+               {.name = contents + "appVersion", .content = "4.1.0\n", .mode = 0644},
+               {.name = contents + "Resources/", .mode = 0755},
+               {.name = contents + "Resources/media.bin",
+                .content = media,
+                .mode = 0644,
+                .stored = true}});
 #endif
 }
 

@@ -1,27 +1,18 @@
-// Zip archives for the updater's tests and benchmarks, written with minizip's zip interface:
-// entries with Unix modes, symbolic links and dates, and the streaming application's packages in
-// the macOS layout (a nested Orbalo.zip holding the bundle) and the Windows layout (the
-// application's files below kestroZra).
+// Zip archives for the updater's tests and benchmarks (written with kestro/zra/zip_writer.h):
+// the streaming application's packages in the macOS layout (a nested Orbalo.zip holding the
+// bundle) and the Windows layout (the application's files below kestroZra).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kestro/zra/zip_writer.h"
+
 namespace kestro::test {
 
-struct ZipEntry {
-    std::string name;     // "/" at the end: a folder
-    std::string content;  // a link's target for links
-    unsigned mode = 0;    // Unix permission bits; with them the entry is made by Unix
-    bool link = false;
-    bool madeOnDos = false;  // a link's type bits from a system that has no links
-    bool stored = false;     // stored rather than deflated
-    // Local date and time of the entry.
-    int year = 2021, month = 3, day = 4, hour = 5, minute = 6, second = 8;
-};
-
-void writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries);
+using zra::writeZip;
+using zra::ZipEntry;
 
 // The bundle entries of the application (with its executable 0755, a framework with the usual
 // links and a __MACOSX entry).
@@ -34,6 +25,18 @@ void writeWindowsPackage(const std::filesystem::path& file);
 void writeFlavourPackage(const std::filesystem::path& file);
 // A package of about `bytes` bytes of incompressible data, in this build's layout.
 void writeLargeFlavourPackage(const std::filesystem::path& file, size_t bytes);
+
+// The text of a stand-in application (a shell script, which the machine's process stand-ins run
+// through its interpreter) that records its start in `startRecord` as "composition-off" when
+// `compositionLog` (the desktop-composition stand-in's record) existed then and "started"
+// otherwise, and then creates `runFlag`, as the real application does once it runs.
+std::string startRecordingApplication(const std::filesystem::path& startRecord,
+                                      const std::filesystem::path& compositionLog,
+                                      const std::filesystem::path& runFlag);
+// A package of this build's layout whose application is `application` (executable), with
+// `mediaBytes` of incompressible data beside it.
+void writeFlavourPackageWithApplication(const std::filesystem::path& file,
+                                        const std::string& application, size_t mediaBytes);
 
 // Flips one byte of the first occurrence of `marker` in the file.
 void damageFile(const std::filesystem::path& file, const std::string& marker);

@@ -37,6 +37,12 @@ TEST_F(SystemQueriesTest, UiLanguageComesFromTheMachine) {
     EXPECT_EQ(GetUserDefaultUILanguage(), MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
 }
 
+TEST_F(SystemQueriesTest, SystemDefaultLanguageComesFromTheMachine) {
+    EXPECT_EQ(GetSystemDefaultLangID(), 0x0409);
+    machine_.builder().systemLanguage(0x0407).save();
+    EXPECT_EQ(GetSystemDefaultLangID(), 0x0407);
+}
+
 TEST_F(SystemQueriesTest, ModuleOutsideTheMachineHasNoDrive) {
     wchar_t name[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, name, MAX_PATH);

@@ -1,5 +1,5 @@
-// User interface language of the Win32 interface, for non-Windows hosts: the language that the
-// simulated machine declares (machine.json "uiLanguage", English when absent).
+// User interface and system default languages of the Win32 interface, for non-Windows hosts:
+// the languages that the simulated machine declares.
 #pragma once
 
 #include "kestro_win32/base_types.h"
@@ -15,3 +15,5 @@ typedef WORD LANGID;
 #define SUBLANG_ENGLISH_US 0x01
 
 KESTRO_WIN32_API LANGID WINAPI GetUserDefaultUILanguage(void);
+// The system's default language (machine.json "systemLanguage", English when absent).
+KESTRO_WIN32_API LANGID WINAPI GetSystemDefaultLangID(void);

@@ -25,6 +25,16 @@ class MachineBuilder {
         return *this;
     }
 
+    MachineBuilder& systemFreeBytes(uint64_t bytes) {
+        machine_.setSystemFreeBytes(bytes);
+        return *this;
+    }
+
+    MachineBuilder& systemLanguage(uint16_t language) {
+        machine_.setSystemLanguage(language);
+        return *this;
+    }
+
     // Connections that a dongle opens to `port` of the receiver at `address` lead to
     // `loopbackPort` on this host.
     MachineBuilder& receiver(const std::string& address, uint16_t port, uint16_t loopbackPort) {
@@ -34,6 +44,12 @@ class MachineBuilder {
 
     MachineBuilder& add(Shape shape, const PlugOptions& options = {}) {
         plugged_.push_back(plug(machine_, shape, options));
+        return *this;
+    }
+
+    // Pulls the device `plugId` out: its nodes and volumes leave the description.
+    MachineBuilder& remove(const std::string& plugId) {
+        machine_.removePlugged(plugId);
         return *this;
     }
 

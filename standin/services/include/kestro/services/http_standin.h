@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,16 @@ struct Answer {
 
 class TlsContext;
 
+// One step of an answer's body: `before` and `after` bytes of `length` sent (both 0 when the
+// body is about to start).
+struct TransferStep {
+    const std::string& target;
+    uint64_t before;
+    uint64_t after;
+    uint64_t length;
+};
+using TransferObserver = std::function<void(const TransferStep&)>;
+
 class HttpStandin {
   public:
     // `tls`: serve HTTPS with this context; null: plain HTTP.
@@ -66,6 +77,11 @@ class HttpStandin {
     void refuseAll(bool refuse);
     // Lets every stalled transfer go on; later transfers stall again as scripted.
     void releaseStalls();
+    // Called on the serving threads for every body sent from now on; set it before the first
+    // request arrives.
+    void observeTransfers(TransferObserver observer);
+    // Bodies sent from now on go out at about `bytesPerSecond` (a slow peer); 0: at once.
+    void paceBodies(uint64_t bytesPerSecond);
 
     // The request targets received so far, in order.
     std::vector<std::string> requests() const;
@@ -80,10 +96,13 @@ class HttpStandin {
     struct Connection;
     void acceptLoop();
     void serve(Connection& connection);
-    bool answer(Connection& connection, const Answer& answer);
-    bool sendBody(Connection& connection, const Answer& answer, uint64_t length);
+    bool answer(Connection& connection, const std::string& target, const Answer& answer);
+    bool sendBody(Connection& connection, const std::string& target, const Answer& answer,
+                  uint64_t length);
     // Waits while the stall generation is unchanged; false when the server ends.
     bool stall(uint64_t generation);
+    // Waits for `pause`; false when the server ends meanwhile.
+    bool pauseFor(std::chrono::microseconds pause);
 
     const std::shared_ptr<TlsContext> tls_;
     int listener_ = -1;
@@ -92,6 +111,8 @@ class HttpStandin {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Answer> routes_;
+    TransferObserver observer_;
+    uint64_t pace_ = 0;
     std::vector<std::string> requests_;
     std::vector<std::unique_ptr<Connection>> connections_;
     size_t accepted_ = 0;
