@@ -1,4 +1,4 @@
-/* The file system of raskett on Windows: the system's own calls. */
+/* The file system of raskett: the Win32 calls, and the C runtime for buffered files. */
 #include <windows.h>
 
 #include <stdlib.h>

@@ -555,7 +555,9 @@ TEST_F(RaskettTest, OverLongPathsInTheOldToolFolderFailCleanly) {
     const RaskettRun result = run();
 
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.output.find("path too long"), std::string::npos) << result.output;
+    // The ANSI calls refuse the deepest folder's listing pattern: ERROR_FILENAME_EXCED_RANGE.
+    EXPECT_NE(result.output.find("Couldn't open the directory - error = 206"), std::string::npos)
+        << result.output;
     EXPECT_EQ(readFile(installedTool()), toolProgram("2.0.0.0"));
     EXPECT_EQ(startedCommandLines(), std::vector<std::string>{kStartedCommandLine});
 }

@@ -1,6 +1,7 @@
 // The Windows bodies of the system utilities.
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <QDebug>
 #include <array>

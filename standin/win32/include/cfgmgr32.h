@@ -1,6 +1,10 @@
 // The configuration manager's device tree calls of the Win32 interface, for non-Windows hosts.
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<cfgmgr32.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include "kestro_win32/base_types.h"
 
 typedef DWORD DEVINST, *PDEVINST;

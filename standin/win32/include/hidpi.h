@@ -1,6 +1,10 @@
 // HID parser types of the HID class driver.
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<hidpi.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include "kestro_win32/base_types.h"
 
 typedef LONG NTSTATUS;

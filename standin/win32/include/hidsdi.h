@@ -2,6 +2,10 @@
 // declarations name the entry points GetProcAddress returns.
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<hidsdi.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include "hidpi.h"
 #include "kestro_win32/base_types.h"
 

@@ -2,6 +2,10 @@
 // structures keep the natural alignment of 64-bit Windows.
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<setupapi.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include "kestro_win32/base_types.h"
 
 #define DIGCF_DEFAULT 0x00000001

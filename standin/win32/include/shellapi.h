@@ -3,6 +3,10 @@
 // "opened.txt" (one line per call: operation, a tab, the file or address), and reports success.
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<shellapi.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include <windows.h>
 
 #define SW_SHOWNORMAL 1

@@ -1,6 +1,10 @@
 // Resolution of the system timer (multimedia timer calls).
 #pragma once
 
+#ifndef KESTRO_WIN32_WINDOWS_H
+#error "<timeapi.h> needs <windows.h> included before it, as on Windows"
+#endif
+
 #include "kestro_win32/base_types.h"
 
 typedef UINT MMRESULT;

@@ -2,6 +2,9 @@
 // header below; this one gathers them as the system's windows.h does.
 #pragma once
 
+// The headers that need windows.h first check for this.
+#define KESTRO_WIN32_WINDOWS_H 1
+
 #include "kestro_win32/base_types.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/handles.h"
@@ -11,6 +14,7 @@
 #include "kestro_win32/files.h"
 #include "kestro_win32/debug_output.h"
 #include "kestro_win32/file_management.h"
+#include "kestro_win32/find_files.h"
 #include "kestro_win32/file_mapping.h"
 #include "kestro_win32/temporary_path.h"
 #include "mmsystem.h"

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <cstring>
 
 #include "cfgmgr32.h"

@@ -13,6 +13,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "ansi_file_names.h"
 #include "file_attribute_store.h"
 #include "kestro/machine/current_machine.h"
 #include "kestro_win32/current_directory.h"
@@ -32,25 +33,6 @@ constexpr DWORD kSectorsPerCluster = 8;
 BOOL failed(DWORD error) {
     SetLastError(error);
     return FALSE;
-}
-
-// The host path of a Windows path; a path without a drive letter is relative to the current
-// folder.
-std::optional<fs::path> hostPathOf(LPCSTR windowsPath) {
-    if (windowsPath == nullptr || *windowsPath == '\0') {
-        return std::nullopt;
-    }
-    std::string path(windowsPath);
-    const bool hasDrive = path.size() >= 2 && path[1] == ':';
-    if (!hasDrive) {
-        char current[MAX_PATH];
-        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
-        if (length == 0 || length >= sizeof current) {
-            return std::nullopt;
-        }
-        path = std::string(current, length) + "\\" + path;
-    }
-    return toHostPath(path);
 }
 
 struct DiskSpace {
@@ -86,6 +68,13 @@ DWORD errorOfMissing(const fs::path& hostPath) {
                                                              : ERROR_PATH_NOT_FOUND;
 }
 
+// A folder, or a link whose target is one: removed with RemoveDirectoryA, never DeleteFileA.
+bool isFolderOrFolderLink(const fs::path& hostPath, const struct stat& status) {
+    std::error_code ignored;
+    return S_ISDIR(status.st_mode) ||
+           (S_ISLNK(status.st_mode) && fs::is_directory(hostPath, ignored));
+}
+
 // True when a mapping object (file_mapping.cpp) holds its shared lock on the file.
 bool isMapped(const fs::path& hostPath) {
     const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -99,14 +88,71 @@ bool isMapped(const fs::path& hostPath) {
 
 }  // namespace
 
+std::optional<fs::path> hostPathOfAnsiName(LPCSTR windowsPath) {
+    if (windowsPath == nullptr || *windowsPath == '\0') {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    std::string path(windowsPath);
+    const bool hasDrive = path.size() >= 2 && path[1] == ':';
+    if (!hasDrive) {
+        char current[MAX_PATH];
+        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
+        if (length == 0 || length >= sizeof current) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return std::nullopt;
+        }
+        path = std::string(current, length) + "\\" + path;
+    }
+    if (path.size() >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return std::nullopt;
+    }
+    auto hostPath = toHostPath(path);
+    if (!hostPath) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    }
+    return hostPath;
+}
+
+std::optional<DWORD> fileAttributesOf(const fs::path& hostPath) {
+    struct stat status {};
+    if (::lstat(hostPath.c_str(), &status) != 0) {
+        SetLastError(errorOfMissing(hostPath));
+        return std::nullopt;
+    }
+    DWORD attributes = 0;
+    if (S_ISLNK(status.st_mode)) {
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        struct stat target {};
+        if (::stat(hostPath.c_str(), &target) == 0) {
+            status = target;
+        }
+    }
+    const std::optional<DWORD> stored = storedFileAttributes(hostPath);
+    if (S_ISDIR(status.st_mode)) {
+        attributes |= FILE_ATTRIBUTE_DIRECTORY | stored.value_or(0);
+    } else {
+        attributes |= stored.value_or(FILE_ATTRIBUTE_ARCHIVE);
+        if (onWriteProtectedVolume(hostPath)) {
+            attributes |= FILE_ATTRIBUTE_READONLY;
+        }
+        if (attributes == 0) {
+            attributes = FILE_ATTRIBUTE_NORMAL;
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    return attributes;
+}
+
 }  // namespace kestro::win32
 
 using namespace kestro::win32;
 
 extern "C" BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes) {
-    const auto hostPath = hostPathOf(lpPathName);
+    const auto hostPath = hostPathOfAnsiName(lpPathName);
     if (!hostPath) {
-        return failed(ERROR_PATH_NOT_FOUND);
+        return FALSE;
     }
     if (onWriteProtectedVolume(*hostPath)) {
         return failed(ERROR_WRITE_PROTECT);
@@ -121,44 +167,17 @@ extern "C" BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecu
 }
 
 extern "C" DWORD GetFileAttributesA(LPCSTR lpFileName) {
-    const auto hostPath = hostPathOf(lpFileName);
+    const auto hostPath = hostPathOfAnsiName(lpFileName);
     if (!hostPath) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    struct stat status {};
-    if (::lstat(hostPath->c_str(), &status) != 0) {
-        SetLastError(errorOfMissing(*hostPath));
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    DWORD attributes = 0;
-    if (S_ISLNK(status.st_mode)) {
-        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-        struct stat target {};
-        if (::stat(hostPath->c_str(), &target) == 0) {
-            status = target;
-        }
-    }
-    const std::optional<DWORD> stored = storedFileAttributes(*hostPath);
-    if (S_ISDIR(status.st_mode)) {
-        attributes |= FILE_ATTRIBUTE_DIRECTORY | stored.value_or(0);
-    } else {
-        attributes |= stored.value_or(FILE_ATTRIBUTE_ARCHIVE);
-        if (onWriteProtectedVolume(*hostPath)) {
-            attributes |= FILE_ATTRIBUTE_READONLY;
-        }
-        if (attributes == 0) {
-            attributes = FILE_ATTRIBUTE_NORMAL;
-        }
-    }
-    SetLastError(ERROR_SUCCESS);
-    return attributes;
+    return fileAttributesOf(*hostPath).value_or(INVALID_FILE_ATTRIBUTES);
 }
 
 extern "C" BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
-    const auto hostPath = hostPathOf(lpFileName);
+    const auto hostPath = hostPathOfAnsiName(lpFileName);
     if (!hostPath) {
-        return failed(ERROR_PATH_NOT_FOUND);
+        return FALSE;
     }
     struct stat status {};
     if (::lstat(hostPath->c_str(), &status) != 0) {
@@ -174,15 +193,15 @@ extern "C" BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
 }
 
 extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {
-    const auto hostPath = hostPathOf(lpFileName);
+    const auto hostPath = hostPathOfAnsiName(lpFileName);
     if (!hostPath) {
-        return failed(ERROR_PATH_NOT_FOUND);
+        return FALSE;
     }
     struct stat status {};
     if (::lstat(hostPath->c_str(), &status) != 0) {
         return failed(errorOfMissing(*hostPath));
     }
-    if (S_ISDIR(status.st_mode) || isMapped(*hostPath)) {
+    if (isFolderOrFolderLink(*hostPath, status) || isMapped(*hostPath)) {
         return failed(ERROR_ACCESS_DENIED);
     }
     if (onWriteProtectedVolume(*hostPath)) {
@@ -190,6 +209,71 @@ extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {
     }
     if (::unlink(hostPath->c_str()) != 0) {
         return failed(ERROR_ACCESS_DENIED);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+extern "C" BOOL RemoveDirectoryA(LPCSTR lpPathName) {
+    const auto hostPath = hostPathOfAnsiName(lpPathName);
+    if (!hostPath) {
+        return FALSE;
+    }
+    struct stat status {};
+    if (::lstat(hostPath->c_str(), &status) != 0) {
+        return failed(errorOfMissing(*hostPath));
+    }
+    if (!isFolderOrFolderLink(*hostPath, status)) {
+        return failed(ERROR_DIRECTORY);
+    }
+    if (onWriteProtectedVolume(*hostPath)) {
+        return failed(ERROR_WRITE_PROTECT);
+    }
+    const int removed =
+        S_ISLNK(status.st_mode) ? ::unlink(hostPath->c_str()) : ::rmdir(hostPath->c_str());
+    if (removed != 0) {
+        return failed(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY
+                                                            : ERROR_ACCESS_DENIED);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+extern "C" BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if ((dwFlags & ~DWORD{MOVEFILE_REPLACE_EXISTING}) != 0) {
+        return failed(ERROR_INVALID_PARAMETER);
+    }
+    const auto from = hostPathOfAnsiName(lpExistingFileName);
+    const auto to = from ? hostPathOfAnsiName(lpNewFileName) : std::nullopt;
+    if (!from || !to) {
+        return FALSE;
+    }
+    struct stat fromStatus {};
+    if (::lstat(from->c_str(), &fromStatus) != 0) {
+        return failed(errorOfMissing(*from));
+    }
+    const auto machine = kestro::machine::currentMachine();
+    if (machine->volumeContaining(*from) != machine->volumeContaining(to->parent_path())) {
+        return failed(ERROR_NOT_SAME_DEVICE);
+    }
+    if (onWriteProtectedVolume(*from)) {
+        return failed(ERROR_WRITE_PROTECT);
+    }
+    struct stat toStatus {};
+    if (::lstat(to->c_str(), &toStatus) == 0) {
+        // Only a file is ever replaced, and only when asked; a folder (or a folder moved onto
+        // anything) never is.
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
+            return failed(ERROR_ALREADY_EXISTS);
+        }
+        if (isFolderOrFolderLink(*to, toStatus) || isFolderOrFolderLink(*from, fromStatus) ||
+            isMapped(*to)) {
+            return failed(ERROR_ACCESS_DENIED);
+        }
+    }
+    if (::rename(from->c_str(), to->c_str()) != 0) {
+        return failed(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                          : ERROR_ACCESS_DENIED);
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
@@ -233,9 +317,9 @@ extern "C" BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName,
                                     PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                     PULARGE_INTEGER lpTotalNumberOfBytes,
                                     PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
-    const auto hostPath = hostPathOf(lpDirectoryName);
+    const auto hostPath = hostPathOfAnsiName(lpDirectoryName);
     if (!hostPath) {
-        return failed(ERROR_PATH_NOT_FOUND);
+        return FALSE;
     }
     const std::optional<DiskSpace> space = diskSpaceAt(*hostPath);
     if (!space) {

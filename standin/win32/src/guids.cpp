@@ -1,4 +1,6 @@
 // The interface class GUIDs that the stand-in's headers declare.
+#include <windows.h>
+
 #include "hidclass.h"
 #include "winioctl.h"
 

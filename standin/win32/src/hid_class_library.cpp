@@ -1,5 +1,7 @@
 // The HID class driver library as the simulated machine's HID interfaces answer it. The values
 // come from the interface's node: ids, release, usages, report lengths and strings.
+#include <windows.h>
+
 #include <hidsdi.h>
 
 #include <cstring>

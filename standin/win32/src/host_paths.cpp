@@ -1,9 +1,13 @@
 #include "kestro_win32/host_paths.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host_path_resolution.h"
+#include "kestro_win32/c_runtime_files.h"
 #include "kestro_win32/path_mapping.h"
 #include "utf16.h"
 
@@ -61,4 +65,16 @@ extern "C" int kestro_win32_host_path(const char* path, char* hostPath, size_t s
     }
     std::memcpy(hostPath, resolved->c_str(), resolved->native().size() + 1);
     return 1;
+}
+
+#undef fopen
+
+extern "C" FILE* kestro_win32_fopen(const char* path, const char* mode) {
+    const auto resolved = path == nullptr ? std::nullopt : kestro::win32::resolveHostPath(path);
+    if (!resolved) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        errno = ENOENT;
+        return nullptr;
+    }
+    return std::fopen(resolved->c_str(), mode);
 }

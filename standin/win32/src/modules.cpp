@@ -1,5 +1,7 @@
 #include "kestro_win32/modules.h"
 
+#include <windows.h>
+
 #include <hidsdi.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>

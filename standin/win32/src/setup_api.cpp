@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <cstddef>
 #include <cstring>
 #include <memory>

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <shellapi.h>
 
 #include <fstream>

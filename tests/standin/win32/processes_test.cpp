@@ -1,6 +1,7 @@
 // Processes started inside the simulated machine: the process table, snapshots, termination.
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-// Folders, file attributes, deleting files and the free space of a drive.
+// Folders, file attributes, deleting and renaming files and the free space of a drive. The path
+// arguments are Windows paths of at most MAX_PATH - 1 characters, as for every ANSI call
+// (ERROR_FILENAME_EXCED_RANGE beyond); a relative path is relative to the current folder.
 #pragma once
 
 #include "kestro_win32/base_types.h"
@@ -22,8 +24,21 @@ KESTRO_WIN32_API DWORD GetFileAttributesA(LPCSTR lpFileName);
 // ERROR_PATH_NOT_FOUND when the name does not exist.
 KESTRO_WIN32_API BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
 
-// Deletes a file. Fails with ERROR_ACCESS_DENIED for a folder and for a file that a mapping
-// object of any process still maps, ERROR_FILE_NOT_FOUND when the name does not exist.
+// Removes an empty folder, or a link to a folder (never its target). Fails with ERROR_DIRECTORY
+// for a file, ERROR_DIR_NOT_EMPTY when the folder holds anything, ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND when the name does not exist.
+KESTRO_WIN32_API BOOL RemoveDirectoryA(LPCSTR lpPathName);
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+
+// Renames a file, folder or link (never following a link) on one drive. An existing file at
+// `lpNewFileName` is replaced with MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS); an
+// existing folder there is never replaced (ERROR_ACCESS_DENIED with the flag). Another drive
+// fails with ERROR_NOT_SAME_DEVICE; other flags with ERROR_INVALID_PARAMETER.
+KESTRO_WIN32_API BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+
+// Deletes a file. Fails with ERROR_ACCESS_DENIED for a folder or a link to one and for a file that
+// a mapping object of any process still maps, ERROR_FILE_NOT_FOUND when the name does not exist.
 KESTRO_WIN32_API BOOL DeleteFileA(LPCSTR lpFileName);
 
 // Free space of the drive whose root is `lpRootPathName` ("C:\"): the disk's declared free

@@ -1,0 +1,20 @@
+// What the ANSI file calls share: their path argument and the attributes they report.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "kestro_win32/base_types.h"
+
+namespace kestro::win32 {
+
+// The host path of the Windows path argument of an ANSI call (a relative path is relative to
+// the current folder); none, with the last error set, for an empty path, one of MAX_PATH
+// characters or more (ERROR_FILENAME_EXCED_RANGE) and one outside the machine's drives.
+std::optional<std::filesystem::path> hostPathOfAnsiName(LPCSTR windowsPath);
+
+// The attributes GetFileAttributesA reports for a host path (a link is not followed, but
+// reports its target's kind); none, with the last error set, when nothing is there.
+std::optional<DWORD> fileAttributesOf(const std::filesystem::path& hostPath);
+
+}  // namespace kestro::win32
