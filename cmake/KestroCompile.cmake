@@ -9,16 +9,46 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 find_program(KESTRO_CCACHE ccache)
 if(KESTRO_CCACHE)
+    # Compilations with a precompiled header are cached when the cache may ignore the header's
+    # __DATE__ and __TIME__ and its macro definitions (the header is made from the same flags).
     set(CMAKE_C_COMPILER_LAUNCHER "${KESTRO_CCACHE}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${KESTRO_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros
+                                    "${KESTRO_CCACHE}")
 endif()
+
+# kestro_qt_precompiled_headers(<target> [REUSE_FROM <other>]): the Qt headers most sources of
+# the Qt programs include, compiled once for the target (or taken from <other>, whose compile
+# flags must match).
+function(kestro_qt_precompiled_headers target)
+    cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+    if(ARG_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+    else()
+        target_precompile_headers(${target} PRIVATE
+            <QByteArray> <QCoreApplication> <QDebug> <QDir> <QFile> <QFileInfo> <QList> <QObject>
+            <QString> <QStringList> <QTimer> <QVariant> <functional> <memory> <string> <vector>)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # The compiler cache hashes the preprocessed source with the header's name only.
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+    endif()
+endfunction()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# Fuzzing: every target is instrumented for libFuzzer and checked by the sanitizers; the fuzz
+# programs themselves link libFuzzer's main (tests/fuzz).
+if(KESTRO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers' reports need functions and lines only; full debug information costs a
+    # quarter of these builds' compile time.
+    add_compile_options($<$<CONFIG:Debug>:-g1>)
 endif()
 
 # Libraries and programs of one build land in one folder, as they do when shipped: programs load

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <unzip.h>
@@ -183,6 +184,40 @@ static tPackageResult _updateKestro_PackageUnpackCurrent(unzFile zip, const char
     return _updateKestro_PackageWriteCurrent(zip, path, info.dosDate);
 }
 
+/* Whether the files of the package fit the free space of the disk that holds `folder`: minizip
+ * stops every entry at its declared size, so the declared sizes bound what is written. 1 also
+ * when the space cannot be told, or when the package's directory cannot be walked: the unpacking
+ * then reports the damage where it meets it. */
+static int _updateKestro_PackageFits(unzFile zip, const char* folder) {
+    unsigned long long declared = 0;
+    ULARGE_INTEGER available;
+    char name[ENTRY_NAME_SIZE];
+    unz_file_info64 info;
+    int step;
+    for (step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        size_t length;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, NULL, 0, NULL, 0) != UNZ_OK ||
+            info.size_filename >= sizeof name) {
+            return 1;
+        }
+        length = strlen(name);
+        if (length == 0 || _updateKestro_IsSeparator(name[length - 1]) ||
+            strstr(name, _gp_szIgnoredFolder) != NULL) {
+            continue;
+        }
+        declared = info.uncompressed_size > ULLONG_MAX - declared
+                       ? ULLONG_MAX
+                       : declared + info.uncompressed_size;
+    }
+    if (step != UNZ_END_OF_LIST_OF_FILE || !GetDiskFreeSpaceExA(folder, &available, NULL, NULL) ||
+        declared <= available.QuadPart) {
+        return 1;
+    }
+    printf("no room for the package: %llu bytes, %llu free\n", declared,
+           (unsigned long long)available.QuadPart);
+    return 0;
+}
+
 tPackageResult _updateKestro_PackageUnpack(const char* package, const char* folder,
                                            const char* requiredEntry) {
     tPackageResult result = PACKAGE_OK;
@@ -192,6 +227,10 @@ tPackageResult _updateKestro_PackageUnpack(const char* package, const char* fold
     if (zip == NULL) {
         printf("do_extractTargerFolder : zip file isn't exist\n");
         return PACKAGE_MISSING;
+    }
+    if (!_updateKestro_PackageFits(zip, folder)) {
+        unzClose(zip);
+        return PACKAGE_WRITE_FAILED;
     }
     for (step = unzGoToFirstFile(zip); step == UNZ_OK && result == PACKAGE_OK;
          step = unzGoToNextFile(zip)) {

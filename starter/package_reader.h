@@ -19,7 +19,9 @@ tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char
 /* Writes every entry (but those whose names contain "__MACOSX") below `folder`, creating the
  * folders they need, each file with its entry's date and time. Stops at the first entry that
  * fails, and refuses entry names that are absolute, carry a drive or climb with "..". Unless
- * an entry named `requiredEntry` was written, the result is PACKAGE_INCOMPLETE. */
+ * an entry named `requiredEntry` was written, the result is PACKAGE_INCOMPLETE. A package whose
+ * files declare more bytes than the folder's disk has free is refused (PACKAGE_WRITE_FAILED)
+ * before anything is written. */
 tPackageResult _updateKestro_PackageUnpack(const char* package, const char* folder,
                                            const char* requiredEntry);
 

@@ -8,17 +8,13 @@
 
 #include "core/languages_id.h"
 #include "core/system_language.h"
+#include "core/windows_language.h"
 
 class QTranslator;
 
 // The device model of the Latin-American edition, whose users get Spanish whatever the system
 // says.
 inline constexpr int kSpanishEditionDeviceModel = 5;
-
-// The language for a Windows language id (primary language in the low 10 bits, sublanguage in
-// the bits above). Chinese is simplified only for the sublanguage of China (2); every language
-// without a translation of its own gives English.
-Languages_ID languageForWindowsLangId(uint16_t windowsLangId);
 
 // The language for the macOS settings: the first entry of the user's preferred languages (empty
 // when the list is empty) and the language and territory of the system locale. Chinese is

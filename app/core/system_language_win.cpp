@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "core/language_choice.h"
 #include "core/system_language.h"
+#include "core/windows_language.h"
 
 // The user's interface language; a user without one (the call reports 0) gets the system's
 // default language.

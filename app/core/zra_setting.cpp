@@ -109,27 +109,14 @@ void CZRASetting::_zraUsbSettingInit() {
 }
 
 void CZRASetting::_kestroZiveProtectionSwitchInit() {
-    m_protectionSwitch = kUnlocked;
-    if (!m_usbDb->ensureOpen()) {
-        return;
-    }
-    if (const auto value = m_usbDb->readColumn(kSwitchColumn)) {
-        m_protectionSwitch = value->toInt();
-    } else if (m_usbDb->addColumn(kSwitchColumn, kSwitchColumnType)) {
-        m_usbDb->updateColumn(kSwitchColumn, kUnlocked);
-    }
+    const auto value = m_usbDb->readOrAddColumn(kSwitchColumn, kSwitchColumnType, kUnlocked);
+    m_protectionSwitch = value ? value->toInt() : kUnlocked;
 }
 
 void CZRASetting::_kestroZiveProtectionPasswordInit() {
-    m_protectionPassword.clear();
-    if (!m_usbDb->ensureOpen()) {
-        return;
-    }
-    if (const auto value = m_usbDb->readColumn(kPasswordColumn)) {
-        m_protectionPassword = value->toString();
-    } else if (m_usbDb->addColumn(kPasswordColumn, kPasswordColumnType)) {
-        m_usbDb->updateColumn(kPasswordColumn, QStringLiteral(""));
-    }
+    const auto value =
+        m_usbDb->readOrAddColumn(kPasswordColumn, kPasswordColumnType, QStringLiteral(""));
+    m_protectionPassword = value ? value->toString() : QString();
 }
 
 void CZRASetting::_kestroZiveProtectionSwitchResetToDB() {

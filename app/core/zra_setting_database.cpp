@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include "core/zra_setting_format.h"
 
@@ -40,6 +41,12 @@ QString columnAdditionStatement(const char* column, const char* type) {
         .arg(QLatin1String(kTable), QLatin1String(column), QLatin1String(type));
 }
 
+QString lockUpdateStatement() {
+    return QStringLiteral("UPDATE %1 set %2 = ?, %3 = ? WHERE %4 = ?")
+        .arg(QLatin1String(kTable), QLatin1String(kSwitchColumn), QLatin1String(kPasswordColumn),
+             QLatin1String(kKeyColumn));
+}
+
 QString columnUpdateStatement(const char* column) {
     return QStringLiteral("UPDATE %1 set %2 = ? WHERE %3 = ?")
         .arg(QLatin1String(kTable), QLatin1String(column), QLatin1String(kKeyColumn));
@@ -47,16 +54,35 @@ QString columnUpdateStatement(const char* column) {
 
 }  // namespace
 
-ZraSettingDatabase::ZraSettingDatabase(QString hostPath) : hostPath_(std::move(hostPath)) {}
+ZraSettingDatabase::ZraSettingDatabase(QString hostPath, QString connectionName, QString subject)
+    : hostPath_(std::move(hostPath)),
+      connectionName_(std::move(connectionName)),
+      subject_(std::move(subject)) {}
 
 ZraSettingDatabase::~ZraSettingDatabase() {
     disconnect();
 }
 
-bool ZraSettingDatabase::connect() {
-    database_ = QSqlDatabase::addDatabase(QLatin1String(kDriver), QLatin1String(kConnectionName));
-    database_.setDatabaseName(hostPath_);
+// An existing file only is asked of SQLite itself (its URI mode "rw"), so a file removed after a
+// check is never created behind the caller's back.
+bool ZraSettingDatabase::connect(OpenMode mode) {
+    database_ = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName_);
+    if (mode == OpenMode::ExistingOnly) {
+        database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        database_.setDatabaseName(QUrl::fromLocalFile(hostPath_).toString(QUrl::FullyEncoded) +
+                                  QLatin1String("?mode=rw"));
+    } else {
+        database_.setDatabaseName(hostPath_);
+    }
     return database_.open();
+}
+
+void ZraSettingDatabase::diagnose(const char* caller, const char* text) const {
+    if (subject_.isEmpty()) {
+        qDebug("%s: %s", caller, text);
+    } else {
+        qDebug("%s: %s => %s", caller, text, qUtf8Printable(subject_));
+    }
 }
 
 // Every query on the connection has ended by now: each lives only inside one member function.
@@ -66,13 +92,13 @@ void ZraSettingDatabase::disconnect() {
     }
     database_.close();
     database_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QLatin1String(kConnectionName));
+    QSqlDatabase::removeDatabase(connectionName_);
 }
 
-bool ZraSettingDatabase::open(const char* caller) {
+bool ZraSettingDatabase::open(const char* caller, OpenMode mode) {
     disconnect();
-    if (!connect()) {
-        qDebug("%s: dataBase open failed for usb", caller);
+    if (hostPath_.isEmpty() || !connect(mode)) {
+        diagnose(caller, "dataBase open failed for usb");
         return false;
     }
     if (!hasMarkerRow(caller)) {
@@ -92,7 +118,7 @@ bool ZraSettingDatabase::hasMarkerRow(const char* caller) {
         }
     }
     if (!anyRow) {
-        qDebug("%s: dataBase no find for usb", caller);
+        diagnose(caller, "dataBase no find for usb");
     }
     return false;
 }
@@ -112,16 +138,16 @@ void ZraSettingDatabase::repair(const char* caller) {
     if (createTable()) {
         return;
     }
-    qDebug("%s: write dataBase file failed for usb", caller);
+    diagnose(caller, "write dataBase file failed for usb");
     // A file that takes no table is no database of ours: it is replaced, once.
     disconnect();
     QFile::remove(hostPath_);
-    if (!connect()) {
-        qDebug("%s: dataBase re-open failed for usb", caller);
+    if (!connect(OpenMode::CreateMissing)) {
+        diagnose(caller, "dataBase re-open failed for usb");
         return;
     }
     if (!createTable()) {
-        qDebug("%s: write dataBase file failed again for usb", caller);
+        diagnose(caller, "write dataBase file failed again for usb");
     }
 }
 
@@ -163,6 +189,31 @@ void ZraSettingDatabase::writeColumn(const char* column, const char* type, const
     if (readColumn(column) || addColumn(column, type)) {
         updateColumn(column, value);
     }
+}
+
+std::optional<QVariant> ZraSettingDatabase::readOrAddColumn(const char* column, const char* type,
+                                                            const QVariant& initial) {
+    if (!ensureOpen()) {
+        return std::nullopt;
+    }
+    if (auto value = readColumn(column)) {
+        return value;
+    }
+    if (addColumn(column, type)) {
+        updateColumn(column, initial);
+    }
+    return std::nullopt;
+}
+
+bool ZraSettingDatabase::updateLock(int lockSwitch, const QString& password) {
+    QSqlQuery query(database_);
+    if (!query.prepare(lockUpdateStatement())) {
+        return false;
+    }
+    query.addBindValue(lockSwitch);
+    query.addBindValue(password);
+    query.addBindValue(QLatin1String(kMarker));
+    return query.exec();
 }
 
 void ZraSettingDatabase::remove() {

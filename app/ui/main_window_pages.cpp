@@ -214,6 +214,7 @@ void MainWindow::_drawDownloadTypePage(DownloadPageKind kind) {
     }
     switch (kind) {
         case DownloadPageKind::Download:
+            m_statusLabel->setText(uiText(CLanguageString::TEXT_DOWNLOADING_PACKAGE));
             m_downloadLayout->setContentsMargins(10, 10, 10, 10);
             m_downloadCloseButton->show();
             m_downloadCloseButton->raise();

@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -28,7 +31,9 @@ constexpr unsigned kCopyBufferBytes = 8192;
 constexpr int kNameBufferBytes = 512;
 constexpr unsigned kUnixHost = 3;
 constexpr unsigned kLinkFileType = 0xA;
-constexpr unsigned kPermissionBits = 0777;
+// Permission bits an installed file keeps: never set-id or sticky, and never writable by the
+// group or others, whatever the archive says.
+constexpr unsigned kPermissionBits = 0755;
 
 enum class Selection { OneEntry, All, Folder };
 
@@ -74,11 +79,15 @@ EntryDate dateOf(const unz_file_info64& info) {
             uint32_t(info.dosDate)};
 }
 
-// The destination folder as it really is, and the test that a path, with every link in it
-// followed, lies inside it.
+// The destination folder as it really is, and the test that a path lies inside it once every
+// link in it that is already on disk is followed, the way the system would follow them. A part
+// that does not exist yet is taken as written, so ".." after it climbs back over it; the links
+// are checked again once every entry is in place (Extraction::checkLinks).
 class InstallRoot {
   public:
     explicit InstallRoot(const fs::path& destination) {
+        const fs::path named = destination.lexically_normal();
+        m_destination = named.has_filename() ? named : named.parent_path();
         std::error_code error;
         m_root = fs::canonical(destination, error);
         if (error) {
@@ -86,20 +95,60 @@ class InstallRoot {
         }
     }
     bool valid() const { return !m_root.empty(); }
+    // `path` (below the destination as named) resolves to a place strictly inside.
     bool contains(const fs::path& path) const {
-        std::error_code error;
-        const fs::path real = fs::weakly_canonical(path, error);
-        if (error) {
-            return false;
-        }
-        const fs::path relative = real.lexically_relative(m_root);
-        return !relative.empty() && *relative.begin() != "..";
+        const std::optional<fs::path> inside = resolve(path);
+        return inside && !inside->empty();
     }
     // The folder that would hold `path` is the destination or lies inside it.
-    bool holdsFolderOf(const fs::path& path) const { return contains(path.parent_path()); }
+    bool holdsFolderOf(const fs::path& path) const {
+        return resolve(path.parent_path()).has_value();
+    }
 
   private:
-    fs::path m_root;
+    // Links followed before a path counts as a loop, as the system counts them.
+    static constexpr int kLinkLimit = 40;
+
+    // Where `path` leads, relative to the real destination; none when it leaves it, runs into a
+    // link loop or an absolute link.
+    std::optional<fs::path> resolve(const fs::path& path) const {
+        const fs::path relative = path.lexically_normal().lexically_relative(m_destination);
+        if (relative.empty() || *relative.begin() == "..") {
+            return std::nullopt;
+        }
+        std::deque<fs::path> pending(relative.begin(), relative.end());
+        fs::path reached;  // resolved so far, below m_root
+        int links = 0;
+        while (!pending.empty()) {
+            const fs::path part = pending.front();
+            pending.pop_front();
+            if (part.empty() || part == ".") {
+                continue;
+            }
+            if (part == "..") {
+                if (reached.empty()) {
+                    return std::nullopt;
+                }
+                reached = reached.parent_path();
+                continue;
+            }
+            std::error_code error;
+            const fs::path here = m_root / reached / part;
+            if (!fs::is_symlink(fs::symlink_status(here, error))) {
+                reached /= part;
+                continue;
+            }
+            const fs::path target = fs::read_symlink(here, error);
+            if (error || ++links > kLinkLimit || target.has_root_path()) {
+                return std::nullopt;
+            }
+            pending.insert(pending.begin(), target.begin(), target.end());
+        }
+        return reached;
+    }
+
+    fs::path m_destination;  // as named
+    fs::path m_root;         // as it really is
 };
 
 class Extraction {
@@ -113,9 +162,12 @@ class Extraction {
           m_progress(progress),
           m_root(hostPathOf(m_destination)) {}
 
+    // Extracts; a refused or failed archive leaves none of the links it made.
     int run();
 
   private:
+    int extractEntries();
+    void removeLinks();
     const char* operationName() const {
         switch (m_selection) {
             case Selection::OneEntry:
@@ -137,6 +189,7 @@ class Extraction {
     int writeFile(const QByteArray& name, const QString& output, const unz_file_info64& info);
     bool createFolder(const QString& folder);
     int checkLinks();
+    int checkRoom();
 
     const Selection m_selection;
     const QString m_zip;
@@ -150,6 +203,25 @@ class Extraction {
 };
 
 int Extraction::run() {
+    const int result = extractEntries();
+    if (result != 0) {
+        removeLinks();
+    }
+    return result;
+}
+
+// Newest first: a link's path may lead through links made before it.
+void Extraction::removeLinks() {
+    for (auto link = m_links.rbegin(); link != m_links.rend(); ++link) {
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(*link, error))) {
+            fs::remove(*link, error);
+        }
+    }
+    m_links.clear();
+}
+
+int Extraction::extractEntries() {
     if (m_zip.isEmpty()) {
         qDebug("do_extractTargerFolder : zip file isn't exist\n");
         return kOutputFailed;
@@ -180,6 +252,11 @@ int Extraction::run() {
     if (!m_root.valid()) {
         qDebug() << operationName() << ": no destination" << m_destination;
         return kOutputFailed;
+    }
+
+    error = checkRoom();
+    if (error != 0) {
+        return error;
     }
 
     qint64 counted = 0;
@@ -303,6 +380,11 @@ int Extraction::writeLink(const QByteArray& name, const fs::path& output) {
         return kOutputFailed;
     }
     m_links.push_back(output);
+    // Followed through the links already written, the new one must stay inside as well.
+    if (!m_root.contains(output)) {
+        qDebug() << "_unzipFileForAll : link leads out of the destination:" << name << target;
+        return kOutputFailed;
+    }
     return 0;
 }
 
@@ -352,20 +434,53 @@ bool Extraction::createFolder(const QString& folder) {
     return QDir().mkdir(QString::fromStdString(host.string())) || QDir(folder).exists();
 }
 
+// The bytes the files to be written declare (minizip stops every entry at its declared size),
+// against the free space of the destination: an archive that cannot fit is refused before
+// anything is written. An archive whose directory cannot be walked is left to the extraction,
+// which reports the damage where it meets it.
+int Extraction::checkRoom() {
+    uint64_t declared = 0;
+    int walk = unzGoToFirstFile(m_archive);
+    while (walk == UNZ_OK) {
+        unz_file_info64 info{};
+        char name[kNameBufferBytes] = {};
+        walk = unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name - 1, nullptr, 0, nullptr,
+                                       0);
+        if (walk != UNZ_OK) {
+            break;
+        }
+        const QByteArray entryName(name);
+        if (selects(entryName) && !entryName.contains("__MACOSX") &&
+            !filePartOf(entryName).isEmpty()) {
+            const uint64_t size = info.uncompressed_size;
+            declared = size > UINT64_MAX - declared ? UINT64_MAX : declared + size;
+        }
+        walk = unzGoToNextFile(m_archive);
+    }
+    unzGoToFirstFile(m_archive);
+    if (walk != UNZ_END_OF_LIST_OF_FILE) {
+        return 0;
+    }
+    const std::optional<uint64_t> room = package_entry_files::freeBytesAt(m_destination);
+    if (room && declared > *room) {
+        qDebug() << operationName() << ": no room for" << declared << "bytes in" << m_destination
+                 << "," << *room << "free";
+        return kOutputFailed;
+    }
+    return 0;
+}
+
 // The links as they resolve now that every entry is in place: one that leads out (through
-// links made after it) is removed and refuses the archive.
+// links made after it) refuses the archive.
 int Extraction::checkLinks() {
-    int result = 0;
     for (const fs::path& link : m_links) {
         if (!m_root.contains(link)) {
             qDebug() << "_unzipFileForAll : link leads out of the destination:"
                      << QString::fromStdString(link.string());
-            std::error_code error;
-            fs::remove(link, error);
-            result = kOutputFailed;
+            return kOutputFailed;
         }
     }
-    return result;
+    return 0;
 }
 
 }  // namespace

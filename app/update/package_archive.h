@@ -3,10 +3,13 @@
 // of entries that drives the progress. Paths are in the program's form; backslashes become
 // slashes and the destination gets a trailing slash.
 //
-// Every entry stays inside the destination: a name that is absolute or holds "..", a link whose
-// target leads out, a write through a link that leads out, all stop the extraction with
-// kOutputFailed. Modes keep only the permission bits (no set-id or sticky bits). A damaged
-// archive (failed check sum, truncated data) stops it with minizip's error code.
+// Every entry stays inside the destination, with every link already written followed: a name
+// that is absolute or holds "..", a link whose target leads out (alone or through other links),
+// a write through a link that leads out, all stop the extraction with kOutputFailed, and an
+// extraction that stops removes the links it made. Files whose declared sizes exceed the free
+// space of the destination stop it with kOutputFailed before anything is written. Modes keep
+// only the permission bits that are neither set-id, sticky nor group- or other-writable. A
+// damaged archive (failed check sum, truncated data) stops it with minizip's error code.
 #pragma once
 
 #include <QString>

@@ -1,10 +1,12 @@
 // What the extraction does to a written entry beyond its bytes, which differs by build: the
-// macOS build makes symbolic links and sets Unix modes; both give files the entry's date.
+// macOS build makes symbolic links and sets Unix modes; both give files the entry's date. And
+// the free space of the destination, which each system reports its own way.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace package_entry_files {
 
@@ -27,6 +29,9 @@ extern const bool kRestoresLinksAndModes;
 bool createLink(const QString& hostPath, const QByteArray& target);
 // Sets the permission bits of a written file.
 void applyMode(const QString& hostPath, unsigned permissions);
+// The free space, in bytes, of the disk that holds the folder `path` (program form); none when
+// the system cannot tell.
+std::optional<uint64_t> freeBytesAt(const QString& path);
 // Gives a written file the entry's date; failures are ignored. `path` in the program's form.
 void setDate(const QString& path, const EntryDate& date);
 

@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -17,6 +18,14 @@ bool package_entry_files::createLink(const QString& hostPath, const QByteArray& 
 
 void package_entry_files::applyMode(const QString& hostPath, unsigned permissions) {
     ::chmod(hostPath.toLocal8Bit().constData(), permissions);
+}
+
+std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
+    struct statfs disk {};
+    if (::statfs(platformPath(path).toLocal8Bit().constData(), &disk) != 0) {
+        return std::nullopt;
+    }
+    return uint64_t{disk.f_bavail} * disk.f_bsize;
 }
 
 void package_entry_files::setDate(const QString& path, const EntryDate& date) {

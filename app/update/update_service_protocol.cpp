@@ -52,9 +52,9 @@ QString probeUrl(const QString& base) {
     return base + QLatin1String(kProbePath);
 }
 
-QString versionQueryUrl(const QString& base) {
+QString versionQueryUrl(const QString& base, const char* productCode) {
     return base + QLatin1String(kVersionQueryPath) + QLatin1String(kApplicationVersion) +
-           QLatin1String(kQueryStart) + QLatin1String(kProductCode);
+           QLatin1String(kQueryStart) + QLatin1String(productCode);
 }
 
 QString md5Url(const QString& base, uint32_t infoId) {

@@ -12,7 +12,11 @@ namespace update_protocol {
 extern const char kProductCode[];
 
 QString probeUrl(const QString& base);
-QString versionQueryUrl(const QString& base);
+// The version query for a product code; the one-argument form asks for this build's product.
+QString versionQueryUrl(const QString& base, const char* productCode);
+inline QString versionQueryUrl(const QString& base) {
+    return versionQueryUrl(base, kProductCode);
+}
 QString md5Url(const QString& base, uint32_t infoId);
 QString fileUrl(const QString& base, uint32_t infoId);
 

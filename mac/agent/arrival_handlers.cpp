@@ -153,12 +153,13 @@ void startDongleApplication(uint32_t arrivedLocation) {
     std::string mountPath;
     int kind = 0;
     getUSBMountPointAllVersion(mountPath, kind, arrivedLocation);
-    const std::optional<std::string> path = startAppPath(mountPath);
+    const std::optional<std::string> kestroPath = readKestroPath(mountPath);
     if (checkUpgradeAppIsRunning()) {
         return;
     }
     int which = 0;
     const bool zraRunning = checkAppIsRunning(which);
+    const std::optional<std::string> path = startAppPath(mountPath, kestroPath);
     if (kind == kWifiDongleVolume) {
         if (path) {
             replaceApplicationAndRun(*path, which);

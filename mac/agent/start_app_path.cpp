@@ -46,16 +46,21 @@ bool isApplicationInVolume(const std::string& applicationPath, const std::string
 
 }  // namespace
 
-std::optional<std::string> startAppPath(const std::string& mountPath) {
+std::optional<std::string> readKestroPath(const std::string& mountPath) {
     mac::programLog("mountPath = " + mountPath + "\n");
     const std::string file = mountPath + "/" + kKestroPathFile;
     mac::programLog("filePath = " + file + "\n");
     const auto content = mountPath.empty() ? std::nullopt : readText(file);
     mac::programLog(content ? "NSString read content == " + *content + "\n"
                             : std::string("NSString read content == nil\n"));
+    return content;
+}
+
+std::optional<std::string> startAppPath(const std::string& mountPath,
+                                        const std::optional<std::string>& kestroPath) {
     std::string applicationPath;
-    if (content) {
-        applicationPath = mountPath + "/" + *content;
+    if (kestroPath) {
+        applicationPath = mountPath + "/" + *kestroPath;
         mac::programLog("app path = " + applicationPath + "\n");
     } else {
         applicationPath = mountPath + "/" + kDefaultStartApp;

@@ -12,7 +12,10 @@ constexpr uint32_t kPortMax = 65535;
 constexpr uint32_t kResultSuccess = 0;
 constexpr uint32_t kResultFailure = 1;
 // Payload offsets are counted from byte 8 of the frame.
-constexpr uint32_t kFirmwareHeaderSize = 8;  // packet index, file size, two zero bytes
+constexpr uint32_t kFirmwareHeaderSize = 8;      // packet index, file size, two zero bytes
+constexpr uint32_t kPackageBlockHeaderSize = 8;  // block number, file size
+// Update flags, firmware version and the three name lengths before the names.
+constexpr uint32_t kPackageAnnouncementFixedSize = 9;
 constexpr uint32_t kApReplyFixedSize = 26;
 
 void putShort(uint8_t* out, uint32_t value) {
@@ -220,6 +223,42 @@ int zd_WifiFrame_EncodeFirmwareChunk(uint8_t* frame, uint16_t packetIndex, uint3
     return finish(frame, n);  // only the file bytes count
 }
 
+int zd_WifiFrame_EncodePackageAnnouncement(uint8_t* frame, uint32_t updateFirmware,
+                                           const uint8_t version[4], const uint8_t* const names[3],
+                                           const uint32_t nameLengths[3]) {
+    for (int index = 0; index < 3; ++index) {
+        if (nameLengths[index] > ZD_WIFI_FRAME_AP_STRING_MAX ||
+            !bytesGiven(names[index], nameLengths[index])) {
+            return ZD_WIFI_FRAME_REFUSED;
+        }
+    }
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_ANNOUNCE);
+    payload[0] = 1;
+    payload[1] = updateFirmware != 0 ? 1 : 0;
+    memcpy(payload + 2, version, 4);
+    uint32_t length = kPackageAnnouncementFixedSize;
+    for (int index = 0; index < 3; ++index) {
+        payload[6 + index] = static_cast<uint8_t>(nameLengths[index]);
+        if (nameLengths[index] > 0) {
+            memcpy(payload + length, names[index], nameLengths[index]);
+        }
+        length += nameLengths[index];
+    }
+    return finish(frame, length);
+}
+
+int zd_WifiFrame_EncodePackageBlock(uint8_t* frame, uint32_t blockNumber, uint32_t fileSize,
+                                    const uint8_t* data, uint32_t n) {
+    if (n == 0 || n > ZD_WIFI_FRAME_FW_CHUNK_MAX || data == nullptr) {
+        return ZD_WIFI_FRAME_REFUSED;
+    }
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_BLOCK);
+    putInt(payload, blockNumber);
+    putInt(payload + 4, fileSize);
+    memcpy(payload + kPackageBlockHeaderSize, data, n);
+    return finish(frame, n);  // only the file bytes count
+}
+
 int zd_WifiFrame_Accept(const uint8_t* buf, size_t size, tZd_WifiFrame_Reply* reply) {
     if (buf == nullptr || size < ZD_WIFI_FRAME_SIZE || buf[0] != kDeviceMagic0 ||
         buf[1] != kDeviceMagic1) {
@@ -384,6 +423,29 @@ int zd_WifiFrame_DecodeSaveGeneralDataError(const tZd_WifiFrame_Reply* reply, ui
         return 0;
     }
     *errCode = getInt(reply->payload + 1);
+    return 1;
+}
+
+int zd_WifiFrame_DecodeSaveGeneralDataName(const tZd_WifiFrame_Reply* reply, uint8_t* result,
+                                           uint32_t* errCode, const uint8_t** name,
+                                           uint32_t* nameLen) {
+    const uint32_t first = resultOf(reply);
+    uint32_t nameOffset = 0;
+    if (first == kResultSuccess) {
+        nameOffset = 1;
+        *errCode = 0;
+    } else if (first == kResultFailure && reply->length >= 5) {
+        nameOffset = 5;
+        *errCode = getInt(reply->payload + 1);
+    } else {
+        return 0;
+    }
+    if (reply->length <= nameOffset) {
+        return 0;
+    }
+    *result = static_cast<uint8_t>(first);
+    *name = reply->payload + nameOffset;
+    *nameLen = reply->length - nameOffset;
     return 1;
 }
 

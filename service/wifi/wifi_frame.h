@@ -35,6 +35,7 @@ enum {
     ZD_WIFI_FAMILY_TCP_CONTROL = 0x02,
     ZD_WIFI_FAMILY_UDP_CONTROL = 0x03,
     ZD_WIFI_FAMILY_SYSTEM = 0x10,
+    ZD_WIFI_FAMILY_PACKAGE = 0x20,
     ZD_WIFI_FAMILY_CUSTOM = 0xFE,
 };
 
@@ -75,6 +76,9 @@ enum {
     ZD_WIFI_FUNC_WIFI_MAC = 0x03,
     ZD_WIFI_FUNC_SAVE_GENERAL_DATA = 0x10,
     ZD_WIFI_FUNC_GET_GENERAL_DATA = 0x11,
+    // package (second-generation dongles unpack a whole package themselves)
+    ZD_WIFI_FUNC_PACKAGE_ANNOUNCE = 0x01,
+    ZD_WIFI_FUNC_PACKAGE_BLOCK = 0x02,
     // custom
     ZD_WIFI_FUNC_DEBUG_OFF = 0xF6,
     ZD_WIFI_FUNC_UPDATE_FW = 0xF7,
@@ -131,6 +135,18 @@ int zd_WifiFrame_EncodeDebugOff(uint8_t* frame);
 // field counts only the file bytes.
 int zd_WifiFrame_EncodeFirmwareChunk(uint8_t* frame, uint16_t packetIndex, uint32_t fileSize,
                                      const uint8_t* data, uint32_t n);
+
+// 20 01: the application is to be updated, the firmware too when `updateFirmware` is not 0, the
+// package firmware's four version numbers, and three names (each 0 to 255 bytes) sent back to
+// back after their three length bytes; the length field holds 9 plus the name lengths. Refused: a
+// name over 255 bytes, a null name with a non-zero length.
+int zd_WifiFrame_EncodePackageAnnouncement(uint8_t* frame, uint32_t updateFirmware,
+                                           const uint8_t version[4], const uint8_t* const names[3],
+                                           const uint32_t nameLengths[3]);
+// 20 02: block number (from 1, 32 bits), size of the whole file, n file bytes (1 to 2032); the
+// length field counts only the file bytes.
+int zd_WifiFrame_EncodePackageBlock(uint8_t* frame, uint32_t blockNumber, uint32_t fileSize,
+                                    const uint8_t* data, uint32_t n);
 
 // ---- Replies (device to host) ----
 
@@ -200,6 +216,13 @@ int zd_WifiFrame_DecodeWifiMac(const tZd_WifiFrame_Reply* reply, uint8_t mac[6])
 
 // Error code of a failure reply of 10 10 (result 1, length exactly 5): 1 with the code.
 int zd_WifiFrame_DecodeSaveGeneralDataError(const tZd_WifiFrame_Reply* reply, uint32_t* errCode);
+
+// 10 10 answered with the item's name: result 0 followed by the name, or result 1 with a four-byte
+// error code followed by the name. 1 with the result, the code (0 on success) and the name; 0 for
+// any other shape, an empty name included.
+int zd_WifiFrame_DecodeSaveGeneralDataName(const tZd_WifiFrame_Reply* reply, uint8_t* result,
+                                           uint32_t* errCode, const uint8_t** name,
+                                           uint32_t* nameLen);
 
 typedef enum tZd_WifiFrame_GeneralDataKindTag {
     ZD_WIFI_GENERAL_DATA_IGNORED,  // another result, or lengths that do not fit the frame

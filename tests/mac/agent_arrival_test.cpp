@@ -81,6 +81,7 @@ TEST_F(AgentTest, ArrivalOpensTheStartAppWhichStartsTheApplication) {
     ASSERT_TRUE(waitUntil([&] { return !kestro::test::zraStarts(root()).empty(); },
                           std::chrono::seconds(30)))
         << agentText();
+    ASSERT_TRUE(waitUntil([] { return !kestro::test::processesNamed("Orbalo").empty(); }));
     const auto starts = kestro::test::zraStarts(root());
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"ManualProtection"});
@@ -98,6 +99,7 @@ TEST_F(AgentTest, KestroOnePresentAtStartOpensTheKestroOneApplication) {
     EXPECT_EQ(openedApplications(root()),
               Paths{(home_ / ".Velmo" / "kestroOneZra" / "KestroOne.app").string()});
     ASSERT_TRUE(waitUntil([&] { return kestro::test::zraStarts(root()).size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return !kestro::test::processesNamed("KestroOne").empty(); }));
     EXPECT_TRUE(kestro::test::zraStarts(root())[0].arguments.empty());
 }
 

@@ -75,8 +75,8 @@ uint32_t startWithLog(const fs::path& executable, const fs::path& log) {
     const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     // The child inherits standard output and error as they are while it is started.
     std::fflush(nullptr);
-    const int savedOut = ::dup(STDOUT_FILENO);
-    const int savedError = ::dup(STDERR_FILENO);
+    const int savedOut = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int savedError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     ::dup2(file, STDOUT_FILENO);
     ::dup2(file, STDERR_FILENO);
     std::string error;

@@ -66,6 +66,12 @@ class StartAppTest : public testing::Test {
         return pid;
     }
 
+    // Waits until the streaming application started from "Orbalo.app" is in the process
+    // table (it records its start a moment before its starter lists it).
+    static bool applicationRuns() {
+        return waitUntil([] { return !kestro::test::processesNamed("Orbalo").empty(); });
+    }
+
     std::string fileText() const { return kestro::test::fileText(log()); }
     fs::path root() const { return machine_.root(); }
     fs::path volume() const { return root() / "Volumes" / kVolume; }
@@ -89,6 +95,7 @@ TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
     configure("zraAppName=Orbalo");
     startStartApp();
     ASSERT_TRUE(waitUntil([&] { return contains(log(), "check count = 4\n"); })) << fileText();
+    ASSERT_TRUE(applicationRuns());
     createFlag(handOverFlag());
     createFlag(readyFlag());
 
@@ -124,6 +131,7 @@ TEST_F(StartAppTest, WatchGivesUpAfterItsLimit) {
     EXPECT_FALSE(contains(log(), "check count = 46\n"));
     EXPECT_TRUE(contains(log(), "cannot get response from ZRA, auto closed"));
     EXPECT_EQ(kestro::test::zraStarts(root()).size(), 1u);
+    EXPECT_TRUE(applicationRuns());
 }
 
 // The start app starts tarpex, which ends: after handing over (its flag created) the watch
@@ -247,6 +255,7 @@ TEST_F(StartAppTest, RunningApplicationOfAnotherTypeIsClosedAndStartedAnew) {
     startStartApp();
     ASSERT_TRUE(waitUntil([&] { return kestro::test::zraStarts(root()).size() == 2; }))
         << fileText();
+    ASSERT_TRUE(applicationRuns());
     createFlag(readyFlag());
 
     ASSERT_TRUE(ended()) << fileText();

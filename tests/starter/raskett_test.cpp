@@ -440,6 +440,25 @@ TEST_F(RaskettTest, DamagedPackageWithoutInstalledToolStartsNothing) {
     EXPECT_TRUE(shown[0].destroyed);
 }
 
+// minizip stops every entry at its declared size, so a package that declares more than the disk
+// has free is refused before anything is unpacked; the installed tool stays and is started.
+TEST_F(RaskettTest, PackageLargerThanTheFreeSpaceKeepsTheInstalledTool) {
+    machine_.builder().systemFreeBytes(1 << 20).save();
+    writeStandardIni();
+    installTool("1.0.0.0");
+    writePackage({{kToolEntry, toolProgram("2.0.0.0")},
+                  {"manualUpdateKestro/filler.bin", std::string(4 << 20, '\0')}});
+
+    const RaskettRun result = run();
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("no room for the package"), std::string::npos) << result.output;
+    EXPECT_EQ(readFile(installedTool()), toolProgram("1.0.0.0"));
+    EXPECT_FALSE(fs::exists(installedTool().parent_path() / "filler.bin"));
+    EXPECT_FALSE(fs::exists(installFolder() / ".raskett-unpack"));
+    EXPECT_EQ(startedCommandLines(), std::vector<std::string>{kStartedCommandLine});
+}
+
 class RaskettHostileEntryTest : public RaskettTest,
                                 public testing::WithParamInterface<const char*> {};
 
@@ -460,8 +479,10 @@ TEST_P(RaskettHostileEntryTest, WritesNothingOutsideTheInstallFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RaskettHostileEntryTest,
                          testing::Values("../escaped.txt", "../../escaped.txt", "/escaped.txt",
-                                         "C:/escaped.txt", "manualUpdateKestro/../../escaped.txt",
-                                         "..\\escaped.txt", "\\escaped.txt"));
+                                         "C:/escaped.txt", "C:escaped.txt",
+                                         "manualUpdateKestro/../../escaped.txt", "..\\escaped.txt",
+                                         "\\escaped.txt", "//server/share/escaped.txt",
+                                         "\\\\server\\share\\escaped.txt"));
 
 TEST_F(RaskettTest, ReplacingTheToolNeverFollowsLinksOutOfItsFolder) {
     writeStandardIni();

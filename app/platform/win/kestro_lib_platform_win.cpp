@@ -1,59 +1,11 @@
 #include <windows.h>
 
 #include <QString>
-#include <cstdlib>
 #include <cwchar>
-#include <memory>
 
 #include "core/kestro_lib_platform.h"
+#include "platform/win/module_folder_win.h"
 #include "platform/win/wide_text.h"
-
-namespace {
-
-constexpr DWORD kModuleNameStep = 256;
-constexpr DWORD kErrorInsufficientBuffer = 122;
-
-struct FreeDeleter {
-    void operator()(wchar_t* text) const { std::free(text); }
-};
-using ModuleFolder = std::unique_ptr<wchar_t, FreeDeleter>;
-
-// The running executable's folder, "\" at its end ("E:\tarpex.exe" gives "E:\"). The buffer
-// grows in steps of 256 characters until the whole name fits; null when the name cannot be had.
-ModuleFolder getModuleDirectory() {
-    DWORD size = kModuleNameStep;
-    ModuleFolder buffer(static_cast<wchar_t*>(std::calloc(size, sizeof(wchar_t))));
-    while (buffer != nullptr) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), size);
-        if (length == 0) {
-            return nullptr;
-        }
-        if (length != size) {
-            break;
-        }
-        const DWORD error = GetLastError();
-        if (error != kErrorInsufficientBuffer && error != 0) {
-            return nullptr;
-        }
-        size += kModuleNameStep;
-        buffer.reset(static_cast<wchar_t*>(std::calloc(size, sizeof(wchar_t))));
-    }
-    if (buffer == nullptr) {
-        return nullptr;
-    }
-    if (wchar_t* lastSeparator = std::wcsrchr(buffer.get(), L'\\')) {
-        lastSeparator[1] = L'\0';
-    }
-    return buffer;
-}
-
-}  // namespace
-
-void setCurrentDirToModuleDir() {
-    if (ModuleFolder folder = getModuleDirectory()) {
-        SetCurrentDirectoryW(folder.get());
-    }
-}
 
 // As the framework names an application's folder: "/" separators, no separator at the end
 // except after a drive ("E:/").

@@ -13,6 +13,14 @@ bool package_entry_files::createLink(const QString&, const QByteArray&) {
 
 void package_entry_files::applyMode(const QString&, unsigned) {}
 
+std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExA(path.toLocal8Bit().constData(), &available, nullptr, nullptr)) {
+        return std::nullopt;
+    }
+    return uint64_t{available.QuadPart};
+}
+
 void package_entry_files::setDate(const QString& path, const EntryDate& date) {
     const HANDLE file = CreateFileA(path.toLocal8Bit().constData(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

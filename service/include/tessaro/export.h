@@ -6,7 +6,12 @@
 // builds against the stand-ins let their tests reach them.
 #pragma once
 
-#if defined(_WIN32)
+// TESSARO_STATIC: the source is compiled into another program (the update tool carries the frame
+// and report codecs) and neither exports nor imports the name.
+#if defined(TESSARO_STATIC)
+#define ZD_API
+#define ZD_INTERNAL
+#elif defined(_WIN32)
 #if defined(TESSARO_BUILDING)
 #define ZD_API __declspec(dllexport)
 #else

@@ -191,9 +191,15 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
     const Handler handler = handlerFor(request->family, request->function);
     std::optional<ReplyRule> rule;
     Outcome outcome;
+    uint64_t holdGeneration = 0;
     {
         std::lock_guard lock(mutex_);
+        holdGeneration = holdGeneration_;
         ++requestCounts_[key];
+        const std::span<const uint8_t> head =
+            request->payload.first(std::min<size_t>(request->payload.size(), 4));
+        requestsSeen_.push_back({request->family, request->function, request->payload.size(),
+                                 std::vector<uint8_t>(head.begin(), head.end())});
         requestSeen_.notify_all();
         if (silent_) {
             return;
@@ -229,7 +235,7 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
     }
     deliver(wf::encodeReply(request->family, request->function, *outcome.payload, declaredLength),
             std::move(outcome.after), rule ? rule->delay : MachineDuration{},
-            action == ReplyRule::Action::Hold);
+            action == ReplyRule::Action::Hold ? std::optional(holdGeneration) : std::nullopt);
 }
 
 std::optional<ReplyRule> WifiFirmware::takeRule(uint8_t family, uint8_t function) {
@@ -250,16 +256,22 @@ std::optional<ReplyRule> WifiFirmware::takeRule(uint8_t family, uint8_t function
 }
 
 void WifiFirmware::deliver(std::vector<uint8_t> frame, std::function<void()> after,
-                           MachineDuration delay, bool hold) {
+                           MachineDuration delay, std::optional<uint64_t> holdGeneration) {
     auto send = [this, frame = std::move(frame), after = std::move(after)] {
         wiring_.send(frame);
         if (after) {
             after();
         }
     };
-    if (hold) {
-        std::lock_guard lock(mutex_);
-        heldAnswers_.push_back(std::move(send));
+    if (holdGeneration) {
+        // Held unless the answers were released since the rule was taken.
+        std::unique_lock lock(mutex_);
+        if (*holdGeneration == holdGeneration_) {
+            heldAnswers_.push_back(std::move(send));
+            return;
+        }
+        lock.unlock();
+        send();
     } else if (delay > MachineDuration::zero()) {
         wiring_.later(delay, std::move(send));
     } else {
@@ -698,6 +710,11 @@ bool WifiFirmware::waitForRequests(uint8_t family, uint8_t function, size_t coun
     });
 }
 
+std::vector<SeenRequest> WifiFirmware::requestsSeen() const {
+    std::lock_guard lock(mutex_);
+    return requestsSeen_;
+}
+
 // --- scripting --------------------------------------------------------------------------------
 
 void WifiFirmware::setScanList(std::vector<ScanEntry> entries) {
@@ -764,6 +781,10 @@ void WifiFirmware::releaseHeldAnswers() {
     {
         std::lock_guard lock(mutex_);
         held.swap(heldAnswers_);
+        ++holdGeneration_;
+        std::erase_if(scripts_, [](const auto& entry) {
+            return entry.second.rule.action == ReplyRule::Action::Hold;
+        });
     }
     for (const std::function<void()>& send : held) {
         send();

@@ -206,6 +206,9 @@ struct MachineFile {
         if (!machine.receiverPorts_.empty()) {
             out["receivers"] = receiverPortsToJson(machine.receiverPorts_);
         }
+        if (machine.systemFreeBytes_) {
+            out["systemFreeBytes"] = *machine.systemFreeBytes_;
+        }
         return out;
     }
 
@@ -228,6 +231,9 @@ struct MachineFile {
         }
         if (auto it = in.find("receivers"); it != in.end()) {
             machine.receiverPorts_ = receiverPortsFromJson(*it);
+        }
+        if (auto it = in.find("systemFreeBytes"); it != in.end() && it->is_number_unsigned()) {
+            machine.systemFreeBytes_ = it->get<uint64_t>();
         }
     }
 };
@@ -333,6 +339,13 @@ const Volume* Machine::volumeByBsdName(const std::string& bsdName) const {
         }
     }
     return nullptr;
+}
+
+std::optional<uint64_t> Machine::reportedFreeBytes(const fs::path& hostPath) const {
+    if (const Volume* volume = volumeContaining(hostPath)) {
+        return volume->freeBytes;
+    }
+    return systemFreeBytes_;
 }
 
 const Volume* Machine::volumeContaining(const fs::path& hostPath) const {

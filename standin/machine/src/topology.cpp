@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <tuple>
 
 namespace kestro::machine {
 
@@ -425,7 +426,14 @@ std::vector<std::string_view> shapeNames() {
 }
 
 PlugResult plug(Machine& machine, Shape shape, const PlugOptions& options) {
-    return Plugger(machine, infoOf(shape), options).run();
+    ShapeInfo info = infoOf(shape);
+    if (options.storageIds) {
+        if (info.layout != Layout::PlainStorage) {
+            throw std::invalid_argument(std::string(info.name) + " keeps the ids of its shape");
+        }
+        std::tie(info.vendorId, info.storageProductId) = *options.storageIds;
+    }
+    return Plugger(machine, info, options).run();
 }
 
 std::optional<PlugResult> findPlugged(const Machine& machine, const std::string& plugId) {

@@ -188,11 +188,14 @@ bool forceTerminate(pid_t processIdentifier) {
                                         static_cast<uint32_t>(processIdentifier));
 }
 
+// Recorded once the start is done: whoever reads the record finds the application in the
+// machine's process table.
 bool launchApplication(const std::string& path) {
-    record({{"event", "launch"}, {"path", path}});
     const auto executable = kestro::macos::bundleExecutable(toHostPath(path));
     std::string error;
-    return executable && kestro::macos::startMachineProgram(*executable, {}, error);
+    const bool started = executable && kestro::macos::startMachineProgram(*executable, {}, error);
+    record({{"event", "launch"}, {"path", path}, {"started", started}});
+    return started;
 }
 
 void runModalAlert(const Alert& alert) {

@@ -2,12 +2,14 @@
 
 #include <mntent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "kestro/machine/current_machine.h"
@@ -51,6 +53,21 @@ bool describeHostMount(const fs::path& path, struct kestro_statfs& buf) {
     return found;
 }
 
+// The host's free space at `path`, or the machine's figure for its disk.
+void fillFreeSpace(const kestro::machine::Machine& machine, const char* path,
+                   struct kestro_statfs& buf) {
+    constexpr uint32_t kReportedBlockSize = 4096;
+    struct statvfs host {};
+    if (::statvfs(path, &host) == 0) {
+        buf.f_bsize = static_cast<uint32_t>(host.f_frsize);
+        buf.f_bavail = host.f_bavail;
+    }
+    if (const std::optional<uint64_t> reported = machine.reportedFreeBytes(path)) {
+        buf.f_bsize = kReportedBlockSize;
+        buf.f_bavail = *reported / kReportedBlockSize;
+    }
+}
+
 }  // namespace
 
 extern "C" int kestro_statfs(const char* path, struct kestro_statfs* buf) {
@@ -64,6 +81,7 @@ extern "C" int kestro_statfs(const char* path, struct kestro_statfs* buf) {
     }
     *buf = {};
     const auto machine = kestro::machine::currentMachine();
+    fillFreeSpace(*machine, path, *buf);
     if (const auto* volume = machine->volumeContaining(path)) {
         copyName(buf->f_mntonname, machine->volumeFolder(*volume).string());
         copyName(buf->f_mntfromname, "/dev/" + volume->bsdName);

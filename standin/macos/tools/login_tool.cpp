@@ -126,10 +126,11 @@ int main() {
         }
     }
     std::sort(lists.begin(), lists.end());
-    // This tool's own outputs, kept while each agent's are put in their place.
+    // This tool's own outputs, kept (and not inherited by the agents) while each agent's are
+    // put in their place.
     std::fflush(nullptr);
-    const int toolOut = ::dup(STDOUT_FILENO);
-    const int toolErr = ::dup(STDERR_FILENO);
+    const int toolOut = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int toolErr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     int result = 0;
     for (const fs::path& list : lists) {
         const auto agent = readAgent(list);

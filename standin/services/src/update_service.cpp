@@ -11,12 +11,14 @@ namespace kestro::services {
 
 namespace {
 
-// The answer object of the version query, with its members as the service writes them.
+// The answer object of the version query, with its members as the service writes them: the two
+// integers as JSON numbers, or as strings of their digits.
 std::string versionAnswer(uint32_t infoId, const std::string& version, const std::string& appName,
-                          uint64_t appSize) {
-    return "{\"Info_id\":" + std::to_string(infoId) + ",\"Version\":\"" + version +
-           "\",\"AppName\":\"" + appName + "\",\"AppSize\":" + std::to_string(appSize) +
-           ",\"Notes\":\"stand-in\"}";
+                          uint64_t appSize, bool numbersAsStrings) {
+    const std::string quote = numbersAsStrings ? "\"" : "";
+    return "{\"Info_id\":" + quote + std::to_string(infoId) + quote + ",\"Version\":\"" + version +
+           "\",\"AppName\":\"" + appName + "\",\"AppSize\":" + quote + std::to_string(appSize) +
+           quote + ",\"Notes\":\"stand-in\"}";
 }
 
 class Md5 {
@@ -68,10 +70,12 @@ std::string md5HexOfFile(const std::filesystem::path& file) {
 
 UpdateService::UpdateService(const std::filesystem::path& certificate,
                              const std::filesystem::path& key)
-    : http_(std::make_shared<TlsContext>(certificate, key)) {}
+    : tls_(true), http_(std::make_shared<TlsContext>(certificate, key)) {}
+
+UpdateService::UpdateService() : tls_(false), http_(nullptr) {}
 
 std::string UpdateService::baseAddress() const {
-    return "https://127.0.0.1:" + std::to_string(http_.port());
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(http_.port());
 }
 
 void UpdateService::answerProbes() {
@@ -82,9 +86,9 @@ void UpdateService::answerProbes() {
 void UpdateService::offer(const OfferedPackage& package) {
     answerProbes();
     const uint64_t size = package.appSize.value_or(std::filesystem::file_size(package.file));
-    http_.route(
-        versionQueryTarget(package.productCode),
-        Answer::text(versionAnswer(package.infoId, package.version, package.appName, size)));
+    http_.route(versionQueryTarget(package.productCode),
+                Answer::text(versionAnswer(package.infoId, package.version, package.appName, size,
+                                           package.numbersAsStrings)));
     const std::string id = std::to_string(package.infoId);
     http_.route(kMd5TargetPrefix + id,
                 Answer::text(package.md5.value_or(md5HexOfFile(package.file))));
@@ -93,7 +97,7 @@ void UpdateService::offer(const OfferedPackage& package) {
 
 void UpdateService::offerNothing(const std::string& productCode) {
     answerProbes();
-    http_.route(versionQueryTarget(productCode), Answer::text(versionAnswer(0, "", "", 0)));
+    http_.route(versionQueryTarget(productCode), Answer::text(versionAnswer(0, "", "", 0, false)));
 }
 
 }  // namespace kestro::services

@@ -13,11 +13,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "file_attribute_store.h"
 #include "kestro/machine/current_machine.h"
 #include "kestro_win32/current_directory.h"
 #include "kestro_win32/errors.h"
 #include "kestro_win32/files.h"
-#include "file_attribute_store.h"
 #include "kestro_win32/path_mapping.h"
 
 namespace kestro::win32 {
@@ -51,6 +51,28 @@ std::optional<fs::path> hostPathOf(LPCSTR windowsPath) {
         path = std::string(current, length) + "\\" + path;
     }
     return toHostPath(path);
+}
+
+struct DiskSpace {
+    uint64_t freeBytes;
+    uint64_t totalBytes;
+};
+
+// The space of the disk holding the existing folder `hostPath`: the host's figures, with the
+// free space the machine reports for that disk when it sets one.
+std::optional<DiskSpace> diskSpaceAt(const fs::path& hostPath) {
+    struct statvfs host {};
+    if (::statvfs(hostPath.c_str(), &host) != 0) {
+        return std::nullopt;
+    }
+    DiskSpace space{uint64_t{host.f_bavail} * host.f_frsize,
+                    uint64_t{host.f_blocks} * host.f_frsize};
+    if (const std::optional<uint64_t> reported =
+            machine::currentMachine()->reportedFreeBytes(hostPath)) {
+        space.freeBytes = *reported;
+    }
+    space.totalBytes = std::max(space.totalBytes, space.freeBytes);
+    return space;
 }
 
 bool onWriteProtectedVolume(const fs::path& hostPath) {
@@ -182,22 +204,12 @@ extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerClu
     if (!isRoot) {
         return failed(ERROR_INVALID_NAME);
     }
-    const auto machine = kestro::machine::currentMachine();
-    const fs::path folder = machine->driveFolder(root[0]);
-    if (folder.empty()) {
-        return failed(ERROR_PATH_NOT_FOUND);
-    }
-    struct statvfs host {};
-    if (::statvfs(folder.c_str(), &host) != 0) {
+    const fs::path folder = kestro::machine::currentMachine()->driveFolder(root[0]);
+    const std::optional<DiskSpace> space = folder.empty() ? std::nullopt : diskSpaceAt(folder);
+    if (!space) {
         return failed(ERROR_PATH_NOT_FOUND);
     }
     const uint64_t clusterBytes = uint64_t{kBytesPerSector} * kSectorsPerCluster;
-    const uint64_t hostTotal = uint64_t{host.f_blocks} * host.f_frsize;
-    uint64_t freeBytes = uint64_t{host.f_bavail} * host.f_frsize;
-    const kestro::machine::Volume* volume = machine->volumeByDrive(root[0]);
-    if (volume != nullptr && volume->freeBytes) {
-        freeBytes = *volume->freeBytes;
-    }
     auto clusters = [&](uint64_t bytes) {
         return static_cast<DWORD>(std::min<uint64_t>(bytes / clusterBytes, UINT32_MAX));
     };
@@ -208,10 +220,35 @@ extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerClu
         *lpBytesPerSector = kBytesPerSector;
     }
     if (lpNumberOfFreeClusters != nullptr) {
-        *lpNumberOfFreeClusters = clusters(freeBytes);
+        *lpNumberOfFreeClusters = clusters(space->freeBytes);
     }
     if (lpTotalNumberOfClusters != nullptr) {
-        *lpTotalNumberOfClusters = clusters(std::max(hostTotal, freeBytes));
+        *lpTotalNumberOfClusters = clusters(space->totalBytes);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+extern "C" BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName,
+                                    PULARGE_INTEGER lpFreeBytesAvailableToCaller,
+                                    PULARGE_INTEGER lpTotalNumberOfBytes,
+                                    PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
+    const auto hostPath = hostPathOf(lpDirectoryName);
+    if (!hostPath) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    const std::optional<DiskSpace> space = diskSpaceAt(*hostPath);
+    if (!space) {
+        return failed(ERROR_PATH_NOT_FOUND);
+    }
+    if (lpFreeBytesAvailableToCaller != nullptr) {
+        lpFreeBytesAvailableToCaller->QuadPart = space->freeBytes;
+    }
+    if (lpTotalNumberOfBytes != nullptr) {
+        lpTotalNumberOfBytes->QuadPart = space->totalBytes;
+    }
+    if (lpTotalNumberOfFreeBytes != nullptr) {
+        lpTotalNumberOfFreeBytes->QuadPart = space->freeBytes;
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;

@@ -315,6 +315,8 @@ TEST_F(WifiHandlerTest, TheUnlockChordBeforeTheSettingsArriveClearsTheLockEveryw
                   ReplyRule{.action = ReplyRule::Action::Hold});
     startHandler();
     ASSERT_TRUE(waitWithEvents([&] { return handler_->isSupportGeneralDataCMD(); }));
+    ASSERT_TRUE(wifi().waitForRequests(kWifiControlFamily, kGetDefaultAccessPointFunction, 1,
+                                       std::chrono::seconds(10)));
     ASSERT_EQ(settingsSpy_->count(), 0);
 
     handler_->setUnLockWifiSettingProtrction();

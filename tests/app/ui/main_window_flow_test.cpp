@@ -86,11 +86,54 @@ class ServiceRoadTest : public MainWindowFlowTest {
                                       runFlag()),
             400 * 1024);
         service_.offer(package);
+        // The transfer pauses half way until the updater watches it (see below).
+        services::Answer stalled = services::Answer::ofFile(package.file);
+        stalled.stallAfter = fs::file_size(package.file) / 2;
+        service_.http().route(services::kFileTargetPrefix + std::to_string(package.infoId),
+                              stalled);
+    }
+
+    // The updater creates the partial package file just before it starts watching the reply's
+    // progress; from then on the rest of the transfer is reported.
+    void releaseOnceWatched() {
+        ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
+        ASSERT_TRUE(waitFor([&] { return fs::exists(dataFolder() / ".kestroZiveZra.zip.part"); }));
+        service_.http().releaseStalls();
     }
 
     fs::path startRecord() const {
         return machine_.root() / "application-started";
     }
+
+    // What the window shows when the first progress of the download has reached it (the
+    // progress comes on this thread, after the window's own slot), whether closing is refused
+    // once the download's result has brought the install page, and the start page, which lasts
+    // only until the application runs.
+    void windowCreated() override {
+        CZRAUpdateHandler* const updater = CZRAUpdateHandler::getInstance();
+        QObject::connect(updater, &CZRAUpdateHandler::sigUpdateNewVersionDownloadProgress,
+                         window_.get(), [this] {
+                             if (sizeAtFirstProgress_.isEmpty()) {
+                                 sizeAtFirstProgress_ = window_->size();
+                                 linkAtFirstProgress_ = visibleTexts().contains(
+                                     textOf(L::TEXT_CHANGE_DOWNLOAD_TO_DEVICE_2));
+                             }
+                         });
+        QObject::connect(
+            updater, &CZRAUpdateHandler::sigUpdateDownloadUpdateResult, window_.get(), [this] {
+                closeRefusedWhileInstalling_ =
+                    visibleTexts().contains(textOf(L::TEXT_SAVING)) && !window_->close();
+            });
+        QObject::connect(updater, &CZRAUpdateHandler::sigInstallFileResult, window_.get(), [this] {
+            startPageShown_ = visibleTexts().contains(textOf(L::TEXT_LAUNCH_APPLICATION));
+            saveScreenshot("19-start-after-install");
+        });
+    }
+
+    QSize sizeAtFirstProgress_;
+    bool linkAtFirstProgress_ = false;
+    bool closeRefusedWhileInstalling_ = false;
+    bool startPageShown_ = false;
 
     TemporaryFolder work_;
     services::UpdateService service_;
@@ -98,37 +141,15 @@ class ServiceRoadTest : public MainWindowFlowTest {
 
 TEST_F(ServiceRoadTest, DownloadsInstallsStartsTheApplicationAndClosesOnceItRuns) {
     openWindow();
-    // What the window shows when the first progress of the download has reached it (the
-    // progress comes on this thread, the download's result through the queue).
-    QSize sizeAtFirstProgress;
-    bool linkAtFirstProgress = false;
-    bool closeRefusedWhileInstalling = false;
-    CZRAUpdateHandler* const updater = CZRAUpdateHandler::getInstance();
-    QObject::connect(
-        updater, &CZRAUpdateHandler::sigUpdateNewVersionDownloadProgress, window_.get(), [&] {
-            if (sizeAtFirstProgress.isEmpty()) {
-                sizeAtFirstProgress = window_->size();
-                linkAtFirstProgress =
-                    visibleTexts().contains(textOf(L::TEXT_CHANGE_DOWNLOAD_TO_DEVICE_2));
-            }
-        });
-    QObject::connect(updater, &CZRAUpdateHandler::sigUpdateDownloadUpdateResult, window_.get(),
-                     [&] {
-                         closeRefusedWhileInstalling =
-                             visibleTexts().contains(textOf(L::TEXT_SAVING)) && !window_->close();
-                     });
     EXPECT_EQ(checkSpy_->at(0).at(0).toInt(), 0);
-    ASSERT_TRUE(waitFor([&] {
-        return installSpy_->count() == 1 &&
-               visibleTexts().contains(textOf(L::TEXT_LAUNCH_APPLICATION));
-    }));
-    EXPECT_EQ(sizeAtFirstProgress, QSize(500, 240));
-    EXPECT_TRUE(linkAtFirstProgress);
+    releaseOnceWatched();
+    ASSERT_TRUE(waitFor([&] { return startPageShown_; }));
+    EXPECT_EQ(sizeAtFirstProgress_, QSize(500, 240));
+    EXPECT_TRUE(linkAtFirstProgress_);
     ASSERT_EQ(downloadSpy_->count(), 1);
     EXPECT_TRUE(downloadSpy_->at(0).at(0).toBool());
-    EXPECT_TRUE(closeRefusedWhileInstalling);
+    EXPECT_TRUE(closeRefusedWhileInstalling_);
     ASSERT_TRUE(installSpy_->at(0).at(0).toBool());
-    saveScreenshot("19-start-after-install");
     EXPECT_FALSE(fs::exists(dataFolder() / ".kestroZiveZra.zip"));
 
     // The application starts, creates the run flag again, and the window closes.

@@ -73,6 +73,7 @@ void MainWindowTest::openWindow(bool waitForCheck) {
         std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigUpdateDownloadUpdateResult);
     installSpy_ = std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigInstallFileResult);
     window_ = std::make_unique<MainWindow>(nullptr, nullptr, 0);
+    windowCreated();
     window_->show();
     if (!waitForCheck) {
         return;

@@ -39,6 +39,8 @@ class MainWindowTest : public testing::Test {
     // Creates and shows the window; unless told not to wait, the update check it queued has
     // answered when this returns, and the window has taken the answer.
     void openWindow(bool waitForCheck = true);
+    // Called once the window exists, before anything it queued has been handled.
+    virtual void windowCreated() {}
 
     // Texts of the visible labels and buttons of the window, in widget order.
     QStringList visibleTexts() const;

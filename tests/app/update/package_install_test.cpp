@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "updater_fixture.h"
 #include "zra_test_packages.h"
@@ -15,6 +20,9 @@ namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The free space of the machine's disk in the hostile-package table.
+constexpr uint64_t kHostileFreeBytes = 8 << 20;
 
 class PackageInstallTest : public UpdaterFixture {
   protected:
@@ -30,8 +38,10 @@ class PackageInstallTest : public UpdaterFixture {
         return installSpy_->count() > before && installSpy_->at(before).at(0).toBool();
     }
 
-    // The package of this build's layout holding `entries` as the application's files.
-    void writePackageOf(const std::vector<ZipEntry>& entries) {
+    // The package of this build's layout holding `entries` as the application's files;
+    // `damage`, when given, is done to the archive that holds them.
+    void writePackageOf(const std::vector<ZipEntry>& entries,
+                        const std::function<void(const fs::path&)>& damage = {}) {
 #ifdef KESTRO_FLAVOUR_WINDOWS
         std::vector<ZipEntry> prefixed;
         for (ZipEntry entry : entries) {
@@ -39,9 +49,15 @@ class PackageInstallTest : public UpdaterFixture {
             prefixed.push_back(std::move(entry));
         }
         writeZip(packageFile(), prefixed);
+        if (damage) {
+            damage(packageFile());
+        }
 #else
         const fs::path nested = workFolder() / "nested.zip";
         writeZip(nested, entries);
+        if (damage) {
+            damage(nested);
+        }
         std::ifstream in(nested, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
@@ -64,6 +80,31 @@ class PackageInstallTest : public UpdaterFixture {
             }
         }
         return found;
+    }
+
+    // The symbolic links in the install folder, and those among them that lead out of it.
+    std::vector<fs::path> linksInstalled() const {
+        std::vector<fs::path> links;
+        if (fs::exists(installFolder())) {
+            for (const auto& entry : fs::recursive_directory_iterator(installFolder())) {
+                if (entry.is_symlink()) {
+                    links.push_back(entry.path());
+                }
+            }
+        }
+        return links;
+    }
+    std::vector<fs::path> linksLeadingOut() const {
+        std::vector<fs::path> out;
+        const fs::path inside = fs::weakly_canonical(installFolder());
+        for (const fs::path& link : linksInstalled()) {
+            std::error_code error;
+            const auto relative = fs::weakly_canonical(link, error).lexically_relative(inside);
+            if (error || relative.empty() || *relative.begin() == "..") {
+                out.push_back(link);
+            }
+        }
+        return out;
     }
 
     static std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
@@ -130,16 +171,23 @@ TEST_F(PackageInstallTest, BundleKeepsItsLinksModesAndDates) {
     EXPECT_EQ(modificationTime(executable), localTime(2021, 3, 4, 5, 6, 8));
 }
 
-TEST_F(PackageInstallTest, SetIdAndStickyBitsAreNotRestored) {
-    writePackageOf({{.name = "Orbalo.app/", .mode = 0755},
-                    {.name = "Orbalo.app/Contents/", .mode = 0755},
-                    {.name = "Orbalo.app/Contents/MacOS/", .mode = 0755},
-                    {.name = "Orbalo.app/Contents/MacOS/Orbalo", .content = "x", .mode = 06755},
-                    {.name = "Orbalo.app/Contents/MacOS/helper", .content = "y", .mode = 01777}});
+// An installed file is never set-id, sticky, or writable by the group or others, whatever its
+// entry says (an entry made on DOS carries 0777 as well).
+TEST_F(PackageInstallTest, OnlyTheOwnerMayWriteAndNoSpecialBitsAreRestored) {
+    writePackageOf(
+        {{.name = "Orbalo.app/", .mode = 0755},
+         {.name = "Orbalo.app/Contents/", .mode = 0755},
+         {.name = "Orbalo.app/Contents/MacOS/", .mode = 0755},
+         {.name = "Orbalo.app/Contents/MacOS/Orbalo", .content = "x", .mode = 06755},
+         {.name = "Orbalo.app/Contents/MacOS/helper", .content = "y", .mode = 01777},
+         {.name = "Orbalo.app/Contents/MacOS/shared", .content = "z", .mode = 0666},
+         {.name = "Orbalo.app/Contents/dos.txt", .content = "d", .mode = 0777, .madeOnDos = true}});
     ASSERT_TRUE(install());
-    const fs::path folder = installFolder() / "Orbalo.app" / "Contents" / "MacOS";
-    EXPECT_EQ(fs::status(folder / "Orbalo").permissions(), fs::perms(0755));
-    EXPECT_EQ(fs::status(folder / "helper").permissions(), fs::perms(0777));
+    const fs::path folder = installFolder() / "Orbalo.app" / "Contents";
+    EXPECT_EQ(fs::status(folder / "MacOS" / "Orbalo").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(folder / "MacOS" / "helper").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(folder / "MacOS" / "shared").permissions(), fs::perms(0644));
+    EXPECT_EQ(fs::status(folder / "dos.txt").permissions(), fs::perms(0755));
 }
 
 TEST_F(PackageInstallTest, LinkFromAnArchiveOfAnotherSystemIsAPlainFile) {
@@ -156,21 +204,72 @@ TEST_F(PackageInstallTest, PackageWithoutTheNestedArchiveFails) {
 
 #endif
 
+// A package whose files declare more bytes than the disk has free is refused before anything
+// is written: a few kilobytes of archive would otherwise fill the disk.
+TEST_F(PackageInstallTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
+    machine_.builder().systemFreeBytes(1 << 20).save();
+    writePackageOf({{.name = "small.txt", .content = "fits"},
+                    {.name = "filler.bin", .content = std::string(4 << 20, '\0')}});
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(fs::exists(installFolder() / "small.txt"));
+    EXPECT_FALSE(fs::exists(installFolder() / "filler.bin"));
+}
+
 struct HostileCase {
     const char* name;
     // The entries of the application's files; `outside` names a folder outside the install
     // folder that an absolute entry may aim at.
     std::function<std::vector<ZipEntry>(const fs::path& outside)> entries;
+    // Done to the archive holding the entries, when given.
+    std::function<void(const fs::path& archive)> damage = {};
+    // A harmless package of odd shape that installs.
+    bool installs = false;
 };
 
 class HostilePackageTest : public PackageInstallTest,
                            public ::testing::WithParamInterface<HostileCase> {};
 
-TEST_P(HostilePackageTest, IsRefusedWithNothingWrittenOutside) {
+// Whatever a package holds, nothing is written outside the install folder, no link there leads
+// out, and a refused package leaves none of its links behind.
+TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
+    machine_.builder().systemFreeBytes(kHostileFreeBytes).save();
     fs::create_directories(dataFolder() / "outside-folder");
-    writePackageOf(GetParam().entries(workFolder()));
-    EXPECT_FALSE(install());
+    writePackageOf(GetParam().entries(workFolder()), GetParam().damage);
+    EXPECT_EQ(install(), GetParam().installs);
     EXPECT_EQ(escapedFiles(), std::vector<fs::path>{});
+    EXPECT_EQ(linksLeadingOut(), std::vector<fs::path>{});
+    if (!GetParam().installs) {
+        EXPECT_EQ(linksInstalled(), std::vector<fs::path>{});
+    }
+}
+
+std::vector<ZipEntry> filesNamed(std::initializer_list<std::string> names) {
+    std::vector<ZipEntry> entries;
+    for (const std::string& name : names) {
+        entries.push_back({.name = name, .content = "out"});
+    }
+    return entries;
+}
+
+// The end-of-directory record of a zip archive, and the entry count in it.
+constexpr char kEndOfDirectory[] = "PK\x05\x06";
+constexpr size_t kEntryCountOffset = 10;
+
+// Patches the archive's directory to claim `extra` more entries than it holds.
+std::function<void(const fs::path&)> oversizedDirectory(uint16_t extra) {
+    return [extra](const fs::path& archive) {
+        std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        const size_t end = bytes.rfind(kEndOfDirectory);
+        ASSERT_NE(end, std::string::npos);
+        for (size_t field : {end + 8, end + kEntryCountOffset}) {
+            const auto count = static_cast<uint16_t>(static_cast<uint8_t>(bytes[field]) |
+                                                     static_cast<uint8_t>(bytes[field + 1]) << 8);
+            const uint16_t claimed = count + extra;
+            file.seekp(static_cast<std::streamoff>(field));
+            file.put(static_cast<char>(claimed & 0xFF)).put(static_cast<char>(claimed >> 8));
+        }
+    };
 }
 
 std::vector<HostileCase> hostileCases() {
@@ -185,19 +284,42 @@ std::vector<HostileCase> hostileCases() {
              return std::vector<ZipEntry>{{.name = "a/", .mode = 0755},
                                           {.name = "a/../../../escape.txt", .content = "out"}};
          }},
-        {"BackslashParentFolder",
-         [](const fs::path&) {
-             return std::vector<ZipEntry>{{.name = "..\\escape.txt", .content = "out"}};
-         }},
+        {"BackslashParentFolder", [](const fs::path&) { return filesNamed({"..\\escape.txt"}); }},
         {"AbsoluteName",
          [](const fs::path& outside) {
-             return std::vector<ZipEntry>{
-                 {.name = (outside / "escape-absolute.txt").string(), .content = "out"}};
+             return filesNamed({(outside / "escape-absolute.txt").string()});
          }},
-        {"DriveLetterName",
+        {"BackslashAbsoluteName", [](const fs::path&) { return filesNamed({"\\escape.txt"}); }},
+        {"DriveLetterName", [](const fs::path&) { return filesNamed({"C:/escape.txt"}); }},
+        {"DriveLetterWithoutSeparator",
+         [](const fs::path&) { return filesNamed({"C:escape.txt"}); }},
+        {"UncName", [](const fs::path&) { return filesNamed({"//server/share/escape.txt"}); }},
+        {"BackslashUncName",
+         [](const fs::path&) { return filesNamed({"\\\\server\\share\\escape.txt"}); }},
+        // minizip stops each entry at its declared size, so the declared sizes are what the
+        // disk must hold: 32 MiB of zeros in an archive of some 32 KiB.
+        {"ZipBomb",
          [](const fs::path&) {
-             return std::vector<ZipEntry>{{.name = "C:/escape.txt", .content = "out"}};
+             return std::vector<ZipEntry>{
+                 {.name = "escape-bomb.bin", .content = std::string(4 * kHostileFreeBytes, '\0')}};
          }},
+        {"TruncatedDirectory",
+         [](const fs::path&) {
+             return filesNamed({"a.txt", "b.txt"});
+         },
+         [](const fs::path& archive) { truncateFile(archive, fs::file_size(archive) - 30); }},
+        {"OversizedDirectory",
+         [](const fs::path&) {
+             return filesNamed({"a.txt", "b.txt"});
+         },
+         oversizedDirectory(5)},
+        {"DuplicateNames",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = "a.txt", .content = "first"},
+                                          {.name = "a.txt", .content = "second"}};
+         },
+         {},
+         true},
     };
 #ifndef KESTRO_FLAVOUR_WINDOWS
     cases.push_back(
@@ -221,6 +343,55 @@ std::vector<HostileCase> hostileCases() {
                              {.name = "x", .content = "d/y/../../outside-folder", .link = true},
                              {.name = "x/escape-through-link.txt", .content = "out"}};
                      }});
+    // x/y leads back to x, so a name 32 levels deep by its text lies one level deep on disk: a
+    // link there whose target climbs 32 levels by its text leaves the install folder.
+    cases.push_back({"LinkFoldingTheLayout", [](const fs::path&) {
+                         std::string deep = "x";
+                         std::string climb;
+                         for (int level = 0; level < 31; ++level) {
+                             deep += "/y";
+                             climb += "../";
+                         }
+                         return std::vector<ZipEntry>{
+                             {.name = "x/", .mode = 0755},
+                             {.name = "x/y", .content = "../x", .link = true},
+                             {.name = deep + "/escape-link",
+                              .content = climb + "../outside-folder",
+                              .link = true},
+                             {.name = deep + "/escape-link/escape.txt", .content = "out"}};
+                     }});
+    // The first link's target does not exist yet and stays inside by its text; a later link
+    // makes a part of it climb, and the first link then leads out.
+    cases.push_back(
+        {"DanglingLinkBentByALaterLink", [](const fs::path&) {
+             return std::vector<ZipEntry>{
+                 {.name = "p/", .mode = 0755},
+                 {.name = "p/q/", .mode = 0755},
+                 {.name = "p/q/escape-link", .content = "m/../../../outside-folder", .link = true},
+                 {.name = "p/q/m", .content = "..", .link = true},
+                 {.name = "p/q/escape-link/escape.txt", .content = "out"}};
+         }});
+    cases.push_back({"LinkLoop", [](const fs::path&) {
+                         return std::vector<ZipEntry>{{.name = "a", .content = "b", .link = true},
+                                                      {.name = "b", .content = "a", .link = true},
+                                                      {.name = "a/escape.txt", .content = "out"}};
+                     }});
+    cases.push_back({"LinkToTheInstallFolderItself", [](const fs::path&) {
+                         return std::vector<ZipEntry>{
+                             {.name = "d/", .mode = 0755},
+                             {.name = "d/up", .content = "..", .link = true}};
+                     }});
+    // A link and then a file of the same name: the file replaces the link, never writes
+    // through it.
+    cases.push_back({"FileReplacingALink",
+                     [](const fs::path&) {
+                         return std::vector<ZipEntry>{
+                             {.name = "d/", .mode = 0755},
+                             {.name = "d/f", .content = "../e", .link = true},
+                             {.name = "d/f", .content = "plain"}};
+                     },
+                     {},
+                     true});
 #endif
     return cases;
 }

@@ -201,6 +201,28 @@ std::vector<EncodeCase> encodeCases() {
                          return zd_WifiFrame_EncodeFirmwareChunk(f, 3, 4065, data, 2);
                      },
                      hostFrame(0xFE, 0xF7, 2, {0, 3, 0, 0, 0x0F, 0xE1, 0, 0, 0xEE, 0xFF})});
+    cases.push_back(
+        {"PackageAnnouncement",
+         [](uint8_t* f) {
+             const uint8_t version[4] = {1, 0, 2, 9};
+             const uint8_t* names[3] = {reinterpret_cast<const uint8_t*>("usb"),
+                                        reinterpret_cast<const uint8_t*>("inf"),
+                                        reinterpret_cast<const uint8_t*>("fw/VX20.bin")};
+             const uint32_t lengths[3] = {3, 3, 11};
+             return zd_WifiFrame_EncodePackageAnnouncement(f, 1, version, names, lengths);
+         },
+         [] {
+             Bytes p = {1, 1, 1, 0, 2, 9, 3, 3, 11};
+             const Bytes names = bytesOf("usbinffw/VX20.bin");
+             p.insert(p.end(), names.begin(), names.end());
+             return hostFrame(0x20, 0x01, 26, p);
+         }()});
+    cases.push_back({"PackageBlock",
+                     [](uint8_t* f) {
+                         const uint8_t data[3] = {0xAA, 0xBB, 0xCC};
+                         return zd_WifiFrame_EncodePackageBlock(f, 0x01020304, 70000, data, 3);
+                     },
+                     hostFrame(0x20, 0x02, 3, {1, 2, 3, 4, 0, 1, 0x11, 0x70, 0xAA, 0xBB, 0xCC})});
     return cases;
 }
 
@@ -253,6 +275,19 @@ std::vector<RefusalCase> refusalCases() {
          [](uint8_t* f) {
              const uint8_t ip[4] = {1, 2, 3, 4};
              return zd_WifiFrame_EncodeUdpWrite(f, 0x03, ip, 80, kLong.data(), 2035);
+         }},
+        {"PackageBlockOf2033Bytes",
+         [](uint8_t* f) {
+             return zd_WifiFrame_EncodePackageBlock(f, 1, 5000, kLong.data(), 2033);
+         }},
+        {"PackageBlockOfNothing",
+         [](uint8_t* f) { return zd_WifiFrame_EncodePackageBlock(f, 1, 5000, kLong.data(), 0); }},
+        {"PackageAnnouncementNameOf256Bytes",
+         [](uint8_t* f) {
+             const uint8_t version[4] = {};
+             const uint8_t* names[3] = {kLong.data(), kLong.data(), kLong.data()};
+             const uint32_t lengths[3] = {3, 256, 3};
+             return zd_WifiFrame_EncodePackageAnnouncement(f, 0, version, names, lengths);
          }},
         {"FirmwareChunkOf2033Bytes",
          [](uint8_t* f) {
@@ -597,6 +632,47 @@ TEST(ReplyDecodeTest, GeneralDataFailureFormsCarryTheErrorCodeAndMaybeTheName) {
     frame = deviceFrame(0x10, 0x10, {1, 0, 0, 0, 5, 'x'});
     reply = accepted(frame);
     EXPECT_EQ(zd_WifiFrame_DecodeSaveGeneralDataError(&reply, &code), 0);
+}
+
+// The saved item's name follows the result (and, on failure, the error code).
+TEST(ReplyDecodeTest, SaveGeneralDataNamedAnswers) {
+    struct Case {
+        Bytes payload;
+        int decoded;
+        uint8_t result;
+        uint32_t errCode;
+        std::string name;
+    };
+    Bytes success = {0};
+    success.insert(success.end(), kName.begin(), kName.end());
+    Bytes failure = {1, 0, 0, 0, 0x10};
+    failure.insert(failure.end(), kName.begin(), kName.end());
+    const Case cases[] = {
+        {success, 1, 0, 0, "WIFI_PROTECTION"},
+        {failure, 1, 1, 0x10, "WIFI_PROTECTION"},
+        {{0}, 0, 0, 0, ""},                 // no name
+        {{1, 0, 0, 0, 0x10}, 0, 0, 0, ""},  // the library's nameless failure
+        {{1, 0, 0, 'W'}, 0, 0, 0, ""},      // too short for the error code
+        {{2, 'W'}, 0, 0, 0, ""},            // another result
+        {{}, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Frame frame = deviceFrame(0x10, 0x10, c.payload);
+        const tZd_WifiFrame_Reply reply = accepted(frame);
+        uint8_t result = 0xFF;
+        uint32_t errCode = 0xFFFF;
+        const uint8_t* name = nullptr;
+        uint32_t nameLen = 0;
+        ASSERT_EQ(
+            zd_WifiFrame_DecodeSaveGeneralDataName(&reply, &result, &errCode, &name, &nameLen),
+            c.decoded)
+            << testing::PrintToString(c.payload);
+        if (c.decoded) {
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(errCode, c.errCode);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), nameLen), c.name);
+        }
+    }
 }
 
 struct TcpCase {

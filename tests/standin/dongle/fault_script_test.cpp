@@ -1,4 +1,4 @@
-// Scripted misbehaviour of the Wi-Fi module: refused, dropped, broken, delayed and missing
+// Scripted misbehaviour of the Wi-Fi module: refused, dropped, broken, delayed, held and missing
 // answers, silence, and unplugs in the middle of transfers.
 #include <string>
 
@@ -117,6 +117,19 @@ TEST_F(FirmwareFixture, DelayedAnswerComesAfterLaterAnswers) {
     const DeviceFrame late = next();
     EXPECT_EQ(late.function, 0x01);
     EXPECT_EQ(late.result(), 0);
+}
+
+TEST_F(FirmwareFixture, HeldAnswersWaitForTheReleaseAndLaterOnesDoNot) {
+    start();
+    firmware_->wifi()->script(0x10, 0x01, {.action = Action::Hold});
+    ASSERT_TRUE(wifi().write(wifiRequest(0x10, 0x01)));
+    ASSERT_TRUE(wifi().write(wifiRequest(0x10, 0x01)));
+    ASSERT_TRUE(firmware_->wifi()->waitForRequests(0x10, 0x01, 2, 10s));
+    EXPECT_EQ(ask(0x10, 0x03).function, 0x03);
+    firmware_->wifi()->releaseHeldAnswers();
+    EXPECT_EQ(next().function, 0x01);
+    EXPECT_EQ(next().function, 0x01);
+    EXPECT_EQ(ask(0x10, 0x01).function, 0x01);
 }
 
 TEST_F(FirmwareFixture, RuleSkipsSomeRequestsAndAppliesToTheNext) {

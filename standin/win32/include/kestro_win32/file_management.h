@@ -26,9 +26,16 @@ KESTRO_WIN32_API BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttribut
 // object of any process still maps, ERROR_FILE_NOT_FOUND when the name does not exist.
 KESTRO_WIN32_API BOOL DeleteFileA(LPCSTR lpFileName);
 
-// Free space of the drive whose root is `lpRootPathName` ("C:\"): the volume's declared free
-// space, else the host's figure for the folder behind the drive. Clusters of 8 sectors of 512
-// bytes, as NTFS reports them.
+// Free space of the drive whose root is `lpRootPathName` ("C:\"): the disk's declared free
+// space (a volume's, or the system drive's), else the host's figure for the folder behind the
+// drive. Clusters of 8 sectors of 512 bytes, as NTFS reports them.
 KESTRO_WIN32_API BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster,
                                         LPDWORD lpBytesPerSector, LPDWORD lpNumberOfFreeClusters,
                                         LPDWORD lpTotalNumberOfClusters);
+// Free space of the drive that holds the folder `lpDirectoryName` (a drive-letter path, or one
+// relative to the current folder), in bytes: the disk's declared free space (a volume's, or the
+// system drive's), else the host's figure. The free bytes are the same for the caller and in all.
+KESTRO_WIN32_API BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName,
+                                          PULARGE_INTEGER lpFreeBytesAvailableToCaller,
+                                          PULARGE_INTEGER lpTotalNumberOfBytes,
+                                          PULARGE_INTEGER lpTotalNumberOfFreeBytes);

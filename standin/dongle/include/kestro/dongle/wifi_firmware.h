@@ -92,6 +92,14 @@ struct ReplyRule {
     int times = -1;
 };
 
+// One request as the module received it, in arrival order.
+struct SeenRequest {
+    uint8_t family = 0;
+    uint8_t function = 0;
+    size_t payloadLength = 0;
+    std::vector<uint8_t> head;  // the first (up to) four payload bytes: the ports of a TCP request
+};
+
 class TcpTunnel;
 class UdpRelay;
 class FirmwareImageReceiver;
@@ -138,6 +146,7 @@ class WifiFirmware {
     size_t requestCount(uint8_t family, uint8_t function) const;
     bool waitForRequests(uint8_t family, uint8_t function, size_t count,
                          std::chrono::milliseconds timeout) const;
+    std::vector<SeenRequest> requestsSeen() const;
 
     // Scripting.
     void setScanList(std::vector<ScanEntry> entries);
@@ -151,7 +160,8 @@ class WifiFirmware {
     void restoreLink();
     void script(uint8_t family, uint8_t function, ReplyRule rule);
     void clearScripts();
-    // Sends the answers that Hold rules kept back, in the order of their requests.
+    // Sends the answers that Hold rules kept back, in the order of their requests, and ends
+    // those rules: later requests are answered at once.
     void releaseHeldAnswers();
     // A silent module takes requests and neither carries them out nor answers them.
     void setSilent(bool silent);
@@ -179,7 +189,7 @@ class WifiFirmware {
     static Handler handlerFor(uint8_t family, uint8_t function);
     std::optional<ReplyRule> takeRule(uint8_t family, uint8_t function);
     void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay,
-                 bool hold);
+                 std::optional<uint64_t> holdGeneration);
 
     Outcome connectionStateRequest(std::span<const uint8_t> payload);
     Outcome joinRequest(std::span<const uint8_t> payload);
@@ -232,7 +242,9 @@ class WifiFirmware {
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
+    uint64_t holdGeneration_ = 0;                     // releases so far
     std::map<uint16_t, size_t> requestCounts_;
+    std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
     std::unique_ptr<TcpTunnel> tunnel_;
     std::unique_ptr<UdpRelay> udp_;

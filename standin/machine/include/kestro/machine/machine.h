@@ -107,6 +107,13 @@ class Machine {
     // Language id of the user interface (0x0409 English, 0x0804 simplified Chinese).
     uint16_t uiLanguage() const { return uiLanguage_; }
     void setUiLanguage(uint16_t language) { uiLanguage_ = language; }
+    // Free space reported for the system disk (the machine's own folders, outside every
+    // volume); none: the host's figure.
+    std::optional<uint64_t> systemFreeBytes() const { return systemFreeBytes_; }
+    void setSystemFreeBytes(std::optional<uint64_t> bytes) { systemFreeBytes_ = bytes; }
+    // The free space reported for the disk that holds `hostPath`: its volume's or the system
+    // disk's; none when the host's figure stands.
+    std::optional<uint64_t> reportedFreeBytes(const std::filesystem::path& hostPath) const;
     // Language id of the system's default language, used where a user has none.
     uint16_t systemLanguage() const { return systemLanguage_; }
     void setSystemLanguage(uint16_t language) { systemLanguage_ = language; }
@@ -153,6 +160,7 @@ class Machine {
     std::filesystem::path root_;
     double timeFactor_ = 1.0;
     uint16_t uiLanguage_ = 0x0409;
+    std::optional<uint64_t> systemFreeBytes_;
     uint16_t systemLanguage_ = 0x0409;
     int nextNumber_ = 1;
     std::vector<Node> nodes_;

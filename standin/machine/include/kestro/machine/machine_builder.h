@@ -25,6 +25,11 @@ class MachineBuilder {
         return *this;
     }
 
+    MachineBuilder& systemFreeBytes(uint64_t bytes) {
+        machine_.setSystemFreeBytes(bytes);
+        return *this;
+    }
+
     MachineBuilder& systemLanguage(uint16_t language) {
         machine_.setSystemLanguage(language);
         return *this;

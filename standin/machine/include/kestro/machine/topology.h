@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kestro/machine/machine.h"
@@ -43,6 +44,8 @@ struct PlugOptions {
     bool withoutSerial = false;         // the device has no serial string descriptor
     bool firstLanguageFails = false;    // string requests in the first language fail
     int behindHubs = 0;                 // external hubs between the root hub and the device
+    // A plain USB storage device (UsbStick) of these ids instead of its own.
+    std::optional<std::pair<uint16_t, uint16_t>> storageIds;  // vendor id, product id
 };
 
 struct PlugResult {

@@ -29,14 +29,20 @@ struct OfferedPackage {
     std::optional<uint64_t> appSize;
     // The MD5 query's answer; none: the file's MD5 in lower-case hexadecimal.
     std::optional<std::string> md5;
+    // Info_id and AppSize as JSON strings of decimal digits (as the update tool reads them)
+    // instead of JSON numbers.
+    bool numbersAsStrings = false;
 };
 
 class UpdateService {
   public:
+    // HTTPS with the certificate and key.
     UpdateService(const std::filesystem::path& certificate, const std::filesystem::path& key);
+    // Plain HTTP, as the servers of the China group speak it.
+    UpdateService();
 
     HttpStandin& http() { return http_; }
-    // "https://127.0.0.1:<port>", without a trailing slash.
+    // "https://127.0.0.1:<port>" ("http://" for plain HTTP), without a trailing slash.
     std::string baseAddress() const;
 
     // Answers the probe and the bare base address with 200.
@@ -47,6 +53,7 @@ class UpdateService {
     void offerNothing(const std::string& productCode);
 
   private:
+    const bool tls_;
     HttpStandin http_;
 };
 

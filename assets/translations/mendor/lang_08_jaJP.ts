@@ -1,0 +1,251 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en_US">
+<context>
+    <name>CLanguageString</name>
+    <message>
+        <source>TEXT_STR_ID_UPGRADE_KESTRO</source>
+        <translation>Kestro Upgrade App</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_KESTRO</source>
+        <translation>Kestro</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_KESTRO_X</source>
+        <translation>KestroX</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_KESTRO_ZIVE</source>
+        <translation>KestroZive</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_KESTRO_ONE</source>
+        <translation>KestroOne</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_PLUG_USB</source>
+        <translation>Kestro の USB ケーブルを接続してください</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_FIND_DEVICE</source>
+        <translation>%1 台の Kestro が見つかりました。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_FIND_MULTI_DEVICE</source>
+        <translation>%1 台の Kestro が見つかりました。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_NO_REMOVE_DEVICE</source>
+        <translation>アップグレード中は Kestro を取り外さないでください。Kestro が損傷するおそれがあります。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UNPLUG_ALL_KESTRO</source>
+        <translation>すべての Kestro を取り外すことができます。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_READ_ONLY</source>
+        <translation>このユニットは読み取り専用のため更新できません。IT 管理者にお問い合わせください。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_INSTALL_SUCCESS</source>
+        <translation>インストールに成功しました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_INSTALL_PROGRESS</source>
+        <translation>現在の進行状況:</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_INSTALL_FAILED</source>
+        <translation>ソフトウェアの更新に失敗しました。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SCAN</source>
+        <translation>スキャン</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SCANNING</source>
+        <translation>スキャン中...</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_START</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_DOWNLOADING</source>
+        <translation>ダウンロード中...</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SW_IS_NEW</source>
+        <translation>最新の状態です。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UNZIP_STARTING</source>
+        <translation>開始しています …</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UPGRADE_SUCCESS</source>
+        <translation>アップグレードが正常に完了しました。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_VERSION</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_COPYRIGHT_CONTENT</source>
+        <translation>このアプリでは複数の Kestro のソフトウェアを同時にアップグレードできます。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ALL_IS_NEW</source>
+        <translation>ソフトウェアは最新の状態です。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SAVE</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_APPLY</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CONFIRM</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_BACK</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_RETRY</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UPDATE</source>
+        <translation>アップグレード</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SELECT_DEVICE</source>
+        <translation>選択済み: %1</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SELECT_MULTI_DEVICE</source>
+        <translation>選択済み: %1</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UNSELECT_ALL</source>
+        <translation>すべて選択解除</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SELECT_ALL</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_MULTI_SETTING_LOCK</source>
+        <translation>複数の Kestro の設定ロック</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_LOCK</source>
+        <translation>ロック</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UNLOCK</source>
+        <translation>ロック解除</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_KESTRO_SETTINGS_PROTECTION</source>
+        <translation>%1 の設定ロック</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_MULTI_KESTRO_SETTINGS_PROTECTION</source>
+        <translation>複数の Kestro %1 の設定ロック</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_MULTI_KESTRO_NAME</source>
+        <translation>Kestro Dongle</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_DISABLE_PROTECTION</source>
+        <translation>ロックを無効にする</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ENABLE_PROTECTION</source>
+        <translation>ロックを有効にする</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ENTER_PW_TO_CONTINUE</source>
+        <translation>続行するにはパスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_RE_ENTER_PW_TO_CONTINUE</source>
+        <translation>ロックされた Kestro のパスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ENTER_PW_HERE</source>
+        <translation>ここにパスワードを入力</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ENTER_MULTI_PW_HERE</source>
+        <translation>ここに %1 パスワードを入力</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_ENTER_PW_WRONG</source>
+        <translation>Wrong password. Try again?</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CREATE_PASSWORD</source>
+        <translation>パスワードを作成</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CONFIRM_PASSWORD</source>
+        <translation>パスワードを確認</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CREATE_PW_WRONG</source>
+        <translation>パスワードは 8 文字以上で、A-Z、a-z、0-9 を含める必要があります。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_CREATE_PW_NOT_MATCH</source>
+        <translation>パスワードが一致しません。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SETTINGS_LOCK_SUCCESS</source>
+        <translation>設定ロックに成功しました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_LOCK_SUCCESS</source>
+        <translation>パスワードを設定しました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_UNLOCK_SUCCESS</source>
+        <translation>設定ロックを無効にしました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_SETTINGS_LOCK_FAILED</source>
+        <translation>設定ロックに失敗しました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_PW_WRONG_UNLOCK_FAILED</source>
+        <translation>パスワードが正しくないため、設定ロックを無効にできませんでした。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_PW_WRONG_LOCK_FAILED</source>
+        <translation>パスワードが正しくないため、パスワードを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_LOCK_SETTING_UPDATE_FAILED</source>
+        <translation>設定ロックの更新に失敗しました</translation>
+    </message>
+    <message>
+        <source>TEXT_STR_ID_LOCK_SETTING_WRITING</source>
+        <translation>設定ロックを更新しています…</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,206 @@
+#include "package_unpack.h"
+
+#include <unzip.h>
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <vector>
+
+#include "core/platform_paths.h"
+#include "update/package_entry_files.h"
+#include "update/package_entry_path.h"
+
+namespace {
+
+constexpr unsigned kCopyBufferBytes = 8192;
+constexpr int kNameBufferBytes = 512;
+
+struct ArchiveCloser {
+    void operator()(void* archive) const { unzClose(archive); }
+};
+using Archive = std::unique_ptr<void, ArchiveCloser>;
+
+QString withSlashes(const QString& path) {
+    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool isSeparator(char character) {
+    return character == '/' || character == '\\';
+}
+
+package_entry_files::EntryDate dateOf(const unz_file_info64& info) {
+    return {int(info.tmu_date.tm_year), int(info.tmu_date.tm_mon) + 1, int(info.tmu_date.tm_mday),
+            int(info.tmu_date.tm_hour), int(info.tmu_date.tm_min),     int(info.tmu_date.tm_sec),
+            uint32_t(info.dosDate)};
+}
+
+// One pass over the archive, entry by entry, as explicit steps.
+class Unpacking {
+  public:
+    Unpacking(unzFile archive, QString target, QByteArray prefix)
+        : m_archive(archive), m_target(std::move(target)), m_prefix(std::move(prefix)) {}
+
+    int run();
+
+  private:
+    // The entry's name below the prefix; empty for an entry to pass over.
+    QByteArray selectedName(const QByteArray& entryName) const;
+    int writeFolder(const QByteArray& name);
+    int writeFile(const QByteArray& name, const unz_file_info64& info);
+    int copyEntry(QFile& output);
+
+    unzFile m_archive;
+    const QString m_target;
+    const QByteArray m_prefix;
+    std::vector<char> m_buffer;
+};
+
+int Unpacking::run() {
+    unz_global_info64 global{};
+    int result = unzGetGlobalInfo64(m_archive, &global);
+    if (result != UNZ_OK) {
+        qDebug("error %d with zipfile in unzGetGlobalInfo \n", result);
+        return result;
+    }
+    try {
+        m_buffer.resize(kCopyBufferBytes);
+    } catch (const std::bad_alloc&) {
+        qWarning("Error allocating memory\n");
+        return kUnpackNoMemory;
+    }
+    for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
+        char nameBuffer[kNameBufferBytes] = {};
+        unz_file_info64 info{};
+        result = unzGetCurrentFileInfo64(m_archive, &info, nameBuffer, sizeof nameBuffer, nullptr,
+                                         0, nullptr, 0);
+        if (result != UNZ_OK) {
+            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", result);
+            return result;
+        }
+        // A name that does not fit the buffer cannot be read whole: it is refused, not cut.
+        if (info.size_filename >= sizeof nameBuffer) {
+            qDebug("do_extractTargerFolder : entry name too long\n");
+            return kUnpackFailed;
+        }
+        const QByteArray name = selectedName(QByteArray(nameBuffer));
+        if (!name.isEmpty()) {
+            if (!package_entry_path::isSafeEntryName(name)) {
+                qDebug("do_extractTargerFolder : unsafe entry %s\n", nameBuffer);
+                return kUnpackFailed;
+            }
+            result = isSeparator(name.back()) ? writeFolder(name) : writeFile(name, info);
+            if (result != UNZ_OK) {
+                return result;
+            }
+        }
+        if (index + 1 < global.number_entry) {
+            result = unzGoToNextFile(m_archive);
+            if (result != UNZ_OK) {
+                qDebug("error %d with zipfile in unzGoToNextFile\n", result);
+                return result;
+            }
+        }
+    }
+    return UNZ_OK;
+}
+
+QByteArray Unpacking::selectedName(const QByteArray& entryName) const {
+    QByteArray name = entryName;
+    if (!m_prefix.isEmpty()) {
+        if (!name.startsWith(m_prefix) || name.size() <= m_prefix.size() ||
+            !isSeparator(name.at(m_prefix.size()))) {
+            return QByteArray();
+        }
+        name = name.mid(m_prefix.size() + 1);
+    }
+    if (name.contains("__MACOSX") || name.contains("/.svn/")) {
+        return QByteArray();
+    }
+    return name;
+}
+
+int Unpacking::writeFolder(const QByteArray& name) {
+    const QString folder = m_target + QString::fromLocal8Bit(name);
+    return QDir().mkpath(platformPath(folder)) ? UNZ_OK : kUnpackFailed;
+}
+
+int Unpacking::writeFile(const QByteArray& name, const unz_file_info64& info) {
+    int result = unzOpenCurrentFilePassword(m_archive, nullptr);
+    if (result != UNZ_OK) {
+        qDebug("error %d with zipfile in unzOpenCurrentFilePassword\n", result);
+        return result;
+    }
+    const QString path = m_target + QString::fromLocal8Bit(name);
+    const QString hostPath = platformPath(path);
+    QFile output(hostPath);
+    if (output.exists() && !QFile::remove(hostPath)) {
+        unzCloseCurrentFile(m_archive);
+        return kUnpackFailed;
+    }
+    // The entry's folders are made whatever their depth: an entry whose folder is missing is
+    // never left out while the unpacking counts as done.
+    QDir().mkpath(QFileInfo(hostPath).path());
+    if (!output.open(QIODevice::WriteOnly)) {
+        qDebug("error opening %s\n", name.constData());
+        unzCloseCurrentFile(m_archive);
+        return kUnpackFailed;
+    }
+    result = copyEntry(output);
+    output.close();
+    if (result == UNZ_OK) {
+        package_entry_files::setDate(path, dateOf(info));
+    }
+    const int closed = unzCloseCurrentFile(m_archive);
+    if (result != UNZ_OK) {
+        return result;
+    }
+    if (closed != UNZ_OK) {
+        qDebug("error %d with zipfile in unzCloseCurrentFile\n", closed);
+    }
+    return closed;
+}
+
+int Unpacking::copyEntry(QFile& output) {
+    for (;;) {
+        const int read = unzReadCurrentFile(m_archive, m_buffer.data(), kCopyBufferBytes);
+        if (read < 0) {
+            qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+            return read;
+        }
+        if (read == 0) {
+            return UNZ_OK;
+        }
+        if (output.write(m_buffer.data(), read) != read) {
+            qWarning("error in writing extracted file\n");
+            return kUnpackFailed;
+        }
+    }
+}
+
+}  // namespace
+
+int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
+                           const QString& prefix, const char* /*password*/) {
+    const QString zip = withSlashes(zipPath);
+    QString target = withSlashes(targetFolder);
+    if (!target.endsWith(QLatin1Char('/'))) {
+        target += QLatin1Char('/');
+    }
+    if (zip.isEmpty()) {
+        qWarning("do_extractTargerFolder : zip file isn't exist\n");
+        return kUnpackFailed;
+    }
+    const Archive archive(unzOpen64(platformPath(zip).toLocal8Bit().constData()));
+    if (!archive) {
+        qDebug("error %d with zipfile in unzGetGlobalInfo \n", UNZ_BADZIPFILE);
+        return UNZ_BADZIPFILE;
+    }
+    return Unpacking(archive.get(), target, prefix.toLocal8Bit()).run();
+}
+
+void removeFolderWithContents(const QString& folder) {
+    QDir(platformPath(folder)).removeRecursively();
+}

@@ -1,0 +1,25 @@
+// The Windows calls of the update tool's system utilities, in plain Win32 without Qt.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The value of an environment variable; none when it is not set.
+std::optional<std::string> mendor_environmentVariable(const char* name);
+
+// The user's temporary folder as Windows names it ("C:\Users\me\AppData\Local\Temp\"); none when
+// it cannot be had.
+std::optional<std::string> mendor_temporaryFolder();
+
+// The user's interface language id (0 when there is none).
+unsigned short mendor_userUiLanguage();
+
+// Adds the hidden attribute to an existing folder; files and missing paths are left alone.
+void mendor_hideFolder(const char* path);
+
+// Ends every process whose image name equals `imageName` exactly (case-sensitive), with exit
+// code 0; the number ended (0 when the process list cannot be had).
+int mendor_killProcesses(const wchar_t* imageName);
+
+// On: the system and the display are required, continuously; off: the continuous flag alone.
+void mendor_keepAwake(bool on);

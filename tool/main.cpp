@@ -1,0 +1,30 @@
+// mendor, the update tool. It is started by its starter with the single argument
+// "ManualProtection" and ends silently with any other command line.
+#include <QApplication>
+#include <cstring>
+
+#include "device_identity_api.h"
+#include "hid.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr char kStartArgument[] = "ManualProtection";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2 || std::strcmp(argv[1], kStartArgument) != 0) {
+        return 0;
+    }
+    if (!CDeviceIdentityApi::getInstance()->isLoaded()) {
+        qDebug("load library failed\n");
+        return 0;
+    }
+    // The HID write lock exists before any thread of the tool writes to a device.
+    hid_preinit();
+    QApplication application(argc, argv);
+    MainWindow window;
+    window.show();
+    return application.exec();
+}
