@@ -130,6 +130,9 @@ TEST_F(MainWindowPagesTest, DownloadInstallStartAndFailedPages) {
     auto* const bar = window_->findChild<QProgressBar*>();
     EXPECT_TRUE(visibleTexts().contains(textOf(L::TEXT_DOWNLOAD_INFO_1)));
     EXPECT_TRUE(bar->isHidden());
+    const QLabel* const secondLine = visibleWithText<QLabel>(textOf(L::TEXT_DOWNLOAD_INFO_2));
+    ASSERT_NE(secondLine, nullptr);
+    EXPECT_EQ(secondLine->contentsMargins().top(), 0);
     saveScreenshot("01-download");
 
     // The check found no service: the package comes from the receiver, so the progress does
@@ -172,6 +175,24 @@ TEST_F(MainWindowPagesTest, DownloadInstallStartAndFailedPages) {
     saveScreenshot("06-install-failed");
     EXPECT_TRUE(click(textOf(L::TEXT_EXIT)));
     EXPECT_FALSE(window_->isVisible());
+}
+
+// The second line of the download page gets 3 pixels of room above it in Chinese and Japanese.
+class ChineseMainWindowTest : public MainWindowPagesTest {
+  protected:
+    uint16_t machineUiLanguage() const override { return 0x0804; }
+};
+
+TEST_F(ChineseMainWindowTest, SecondLineOfTheDownloadPageHasRoomAbove) {
+    if (!kWindowsFlavour) {
+        GTEST_SKIP() << "the macOS build reads the host's language settings";
+    }
+    openWindow();
+    window_->drawDownloadingUIPage();
+    const QLabel* const secondLine = visibleWithText<QLabel>(textOf(L::TEXT_DOWNLOAD_INFO_2));
+    ASSERT_NE(secondLine, nullptr);
+    EXPECT_EQ(secondLine->contentsMargins().top(), 3);
+    saveScreenshot("23-download-chinese");
 }
 
 TEST_F(MainWindowPagesTest, PairingFailedPagesAndTheInformationBubble) {

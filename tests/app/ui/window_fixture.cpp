@@ -41,10 +41,13 @@ void MainWindowTest::SetUp() {
         GTEST_SKIP() << "the window's singletons start once per process: run this test alone";
     }
     ensureQtWidgetApplication();
-    // The binding looks for the service library in the test program's folder, which has none.
-    ASSERT_FALSE(CKestroLibApi::getInstance()->loadlibraryIsSuccess());
-    machine_.builder().add(machine::Shape::KestroEmeaVx20, {.drive = "E:", .volume = "KESTROZIVE"});
+    machine_.builder()
+        .uiLanguage(machineUiLanguage())
+        .add(machine::Shape::KestroEmeaVx20, {.drive = "E:", .volume = "KESTROZIVE"});
     const machine::Machine& machine = machine_.builder().save();
+    // The binding chooses the language from the machine and looks for the service library in
+    // the test program's folder, which has none.
+    ASSERT_FALSE(CKestroLibApi::getInstance()->loadlibraryIsSuccess());
     volume_ = machine.volumeFolder(machine.volumes().front());
     programFolder_ = volume_ / "tarpex";
     fs::create_directories(programFolder_);

@@ -33,6 +33,8 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // The user's interface language of the machine (Windows language id).
+    virtual uint16_t machineUiLanguage() const { return 0x0409; }
 
     // The update service the updater will ask; by default an address where nothing listens.
     void setUpdateService(const std::string& base, const std::string& caFile = {});
