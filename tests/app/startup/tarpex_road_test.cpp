@@ -38,7 +38,7 @@ class TarpexRoadTest : public TarpexMachineFixture {
 
     // The service offers this build's release of the stand-in; returns the offered package.
     services::OfferedPackage offerRelease() {
-        zra::writeRelease(work_.path(), kFlavour, kVersion, KESTRO_ZRA_STANDIN_PROGRAM);
+        zra::writeRelease(work_.path(), kFlavour, kVersion, zraStandinProgram());
         services::OfferedPackage package{
             .productCode = kProductCode,
             .version = kVersion,
