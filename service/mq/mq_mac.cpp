@@ -35,13 +35,15 @@ int fail(int error) {
     return -1;
 }
 
-// 1 while the mark is set, 0 once it is cleared, -1 when the file has gone.
+// 1 while the mark is set, 0 once it is cleared, -1 when the file has gone. Only a regular file
+// can be a queue being made: anything else (a link's mode has every bit set) is left for the
+// open to refuse at once.
 int isInitialising(const char* path) {
     struct stat status {};
     if (lstat(path, &status) != 0) {
         return -1;
     }
-    return (status.st_mode & kInitialisingMark) != 0 ? 1 : 0;
+    return S_ISREG(status.st_mode) && (status.st_mode & kInitialisingMark) != 0 ? 1 : 0;
 }
 
 int initialiseSharedLocks(Header* header) {

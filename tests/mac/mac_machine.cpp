@@ -1,8 +1,11 @@
 #include "mac_machine.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,8 @@
 #include "kestro/machine/process_table.h"
 #include "kestro_macos/bundle_launch.h"
 #include "kestro_macos/system_tools.h"
+
+extern char** environ;
 
 namespace kestro::test {
 
@@ -71,25 +76,43 @@ void installAgent(const fs::path& home) {
     std::ofstream(home / "Library" / "LaunchAgents" / "com.velmo.pellwick.plist") << list;
 }
 
-uint32_t startWithLog(const fs::path& executable, const fs::path& log) {
-    const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    // The child inherits standard output and error as they are while it is started.
-    std::fflush(nullptr);
-    const int savedOut = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    const int savedError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    ::dup2(file, STDOUT_FILENO);
-    ::dup2(file, STDERR_FILENO);
-    std::string error;
-    const auto pid = macos::startMachineProgram(executable, {}, error);
-    ::dup2(savedOut, STDOUT_FILENO);
-    ::dup2(savedError, STDERR_FILENO);
-    ::close(savedOut);
-    ::close(savedError);
-    ::close(file);
-    if (!pid) {
-        throw std::runtime_error("cannot start " + executable.string() + ": " + error);
+RunningProgram::RunningProgram(const fs::path& executable, const fs::path& log) {
+    const std::string machineRoot = machine::currentMachine()->root().string();
+    std::vector<std::string> argv{KESTRO_MACHINE_TOOL, "run", machineRoot, "--",
+                                  executable.string()};
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) {
+        pointers.push_back(argument.data());
     }
-    return *pid;
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int failure =
+        ::posix_spawn(&pid_, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        throw std::runtime_error("cannot run " + executable.string());
+    }
+}
+
+RunningProgram::~RunningProgram() {
+    if (!hasEnded()) {
+        ::kill(pid_, SIGTERM);  // passed on to the program's process group
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+bool RunningProgram::hasEnded() {
+    if (ended_) {
+        return true;
+    }
+    int status = 0;
+    ended_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
+    return ended_;
 }
 
 uint32_t startBundle(const fs::path& bundle) {

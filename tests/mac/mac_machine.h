@@ -3,6 +3,8 @@
 // file, the user's login, dongles plugged with kestro-machine, and what the stand-ins recorded.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,9 +37,21 @@ std::filesystem::path installStartApp(const std::filesystem::path& folder);
 // list's paths in this home folder.
 void installAgent(const std::filesystem::path& home);
 
-// Starts `executable` as a process of the current machine with its standard output and error
-// going to `log`; the machine pid.
-uint32_t startWithLog(const std::filesystem::path& executable, const std::filesystem::path& log);
+// A program run with `kestro-machine run` as a process of the current machine, its standard
+// output and error going to `log`; ended (with what it started) when the object goes.
+class RunningProgram {
+  public:
+    RunningProgram(const std::filesystem::path& executable, const std::filesystem::path& log);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool hasEnded();
+
+  private:
+    pid_t pid_ = 0;
+    bool ended_ = false;
+};
 
 // Starts the bundle's program as a process of the current machine; the machine pid.
 uint32_t startBundle(const std::filesystem::path& bundle);

@@ -51,12 +51,12 @@ class StartAppTest : public testing::Test {
     }
 
     void startStartApp() {
-        pid_ = kestro::test::startWithLog(startApp_ / "Contents" / "MacOS" / "quillane", log());
+        startAppRun_.emplace(startApp_ / "Contents" / "MacOS" / "quillane", log());
     }
 
     // Waits for the start app to end; `timeout` of host time.
     bool ended(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        return waitUntil([&] { return !kestro::test::isRunning(pid_); }, timeout);
+        return waitUntil([&] { return startAppRun_->hasEnded(); }, timeout);
     }
 
     // A running application started from a bundle on the volume, serving its control socket.
@@ -87,7 +87,7 @@ class StartAppTest : public testing::Test {
     kestro::test::TemporaryMachine machine_;
     fs::path home_;
     fs::path startApp_;
-    uint32_t pid_ = 0;
+    std::optional<kestro::test::RunningProgram> startAppRun_;
 };
 
 TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
@@ -166,7 +166,7 @@ TEST_P(StartAppHandOverTest, WatchFollowsTarpexAndTheApplicationItStarted) {
             return !fs::exists(handOverFlag()) &&
                    contains(log(), "appIdentifier = com.velmo.orbalo is running");
         })) << fileText();
-        EXPECT_TRUE(kestro::test::isRunning(pid_));
+        EXPECT_FALSE(startAppRun_->hasEnded());
         table.terminate(zra);
     }
 

@@ -32,8 +32,12 @@ struct ClientCase {
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
   protected:
     void SetUp() override {
-        // A second of product time (the client's receive bound) lasts 20 ms here.
-        machine_.builder().timeFactor(0.02).save();
+        // A peer that answers is given ten real seconds for the client's one-second receive
+        // bound, so a busy machine still delivers the answer in time; the silent peer, whose
+        // result does not depend on how fast anything runs, waits out one real second.
+        const char* reply = GetParam().reply;
+        const bool silent = reply != nullptr && std::string(reply) == "silent";
+        machine_.builder().timeFactor(silent ? 1.0 : 10.0).save();
     }
     void TearDown() override {
         if (server_) {

@@ -14,6 +14,7 @@
 
 #include "kestro/machine/current_machine.h"
 #include "kestro/machine/process_table.h"
+#include "kestro_test/hostile_archives.h"
 #include "kestro_test/temporary_machine.h"
 #include "kestro_test/win32_files.h"
 #include "kestro_win32/headless_display.h"
@@ -483,6 +484,46 @@ INSTANTIATE_TEST_SUITE_P(Names, RaskettHostileEntryTest,
                                          "manualUpdateKestro/../../escaped.txt", "..\\escaped.txt",
                                          "\\escaped.txt", "//server/share/escaped.txt",
                                          "\\\\server\\share\\escaped.txt"));
+
+class RaskettHostileArchiveTest : public RaskettTest,
+                                  public testing::WithParamInterface<kestro::test::HostileArchive> {
+};
+
+// The hostile-archive table, each archive with the tool beside its entries. raskett writes link
+// entries as plain files, so only the archives every program refuses must be refused here (the
+// installed tool then stays); whatever happens, nothing lands outside the install folder and no
+// link is made.
+TEST_P(RaskettHostileArchiveTest, WritesAndLinksNothingOutside) {
+    using kestro::test::Refusal;
+    machine_.builder().systemFreeBytes(kestro::test::kHostileFreeBytes).save();
+    writeStandardIni();
+    installTool("1.0.0.0");
+    std::vector<kestro::test::ZipEntry> entries = {
+        {.name = kToolEntry, .content = toolProgram("2.0.0.0")}};
+    for (kestro::test::ZipEntry& entry : GetParam().entries(root() / "outside")) {
+        entries.push_back(std::move(entry));
+    }
+    const fs::path package = programFolder() / "tool.zip";
+    kestro::test::writeZip(package, entries);
+    if (GetParam().damage) {
+        GetParam().damage(package);
+    }
+
+    const RaskettRun result = run();
+
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    if (GetParam().refusal == Refusal::ByEveryProgram) {
+        EXPECT_EQ(readFile(installedTool()), toolProgram("1.0.0.0")) << result.output;
+    } else if (GetParam().refusal == Refusal::Never) {
+        EXPECT_EQ(readFile(installedTool()), toolProgram("2.0.0.0")) << result.output;
+    }
+    EXPECT_EQ(kestro::test::escapedFiles({root()}, installFolder()), std::vector<fs::path>{});
+    EXPECT_EQ(kestro::test::linksIn(installFolder()), std::vector<fs::path>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, RaskettHostileArchiveTest,
+                         testing::ValuesIn(kestro::test::hostileArchives()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaskettTest, ReplacingTheToolNeverFollowsLinksOutOfItsFolder) {
     writeStandardIni();

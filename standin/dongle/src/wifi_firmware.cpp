@@ -6,6 +6,7 @@
 
 #include "access_point_block.h"
 #include "firmware_image.h"
+#include "package_receiver.h"
 #include "tcp_tunnel.h"
 #include "udp_relay.h"
 #include "wifi_frame.h"
@@ -108,6 +109,7 @@ WifiFirmware::WifiFirmware(WifiSetup setup, Wiring wiring)
     : wiring_(std::move(wiring)),
       setup_(std::move(setup)),
       image_(std::make_unique<FirmwareImageReceiver>()),
+      package_(std::make_unique<PackageReceiver>()),
       tunnel_(std::make_unique<TcpTunnel>(wiring_.send)),
       udp_(std::make_unique<UdpRelay>()) {
     checkSetup(setup_);
@@ -177,6 +179,10 @@ WifiFirmware::Handler WifiFirmware::handlerFor(uint8_t family, uint8_t function)
             return &WifiFirmware::debugOffRequest;
         case keyOf(wf::kCustom, wf::kFirmwareChunk):
             return &WifiFirmware::firmwareChunkRequest;
+        case keyOf(wf::kPackage, wf::kPackageAnnounce):
+            return &WifiFirmware::packageAnnounceRequest;
+        case keyOf(wf::kPackage, wf::kPackageBlock):
+            return &WifiFirmware::packageBlockRequest;
         default:
             return nullptr;
     }
@@ -353,6 +359,7 @@ void WifiFirmware::powerOff() {
         ++joinAttempt_;
         runtimeAccessPoint_.reset();
         image_->reset();
+        *package_ = PackageReceiver();
         heldAnswers_.clear();
     }
     tunnel_->closeAll(false);
@@ -649,6 +656,28 @@ WifiFirmware::Outcome WifiFirmware::firmwareChunkRequest(std::span<const uint8_t
     return {std::nullopt, [this] { wiring_.restart(); }};
 }
 
+// Like firmware chunks, package frames are not answered.
+WifiFirmware::Outcome WifiFirmware::packageAnnounceRequest(std::span<const uint8_t> payload) {
+    package_->announce(payload);
+    return {};
+}
+
+WifiFirmware::Outcome WifiFirmware::packageBlockRequest(std::span<const uint8_t> payload) {
+    if (package_->add(payload) != PackageReceiver::Progress::Complete) {
+        return {};
+    }
+    lastPackage_ = package_->takePackage();
+    const PackageReceiver::Announcement& announcement = *package_->announcement();
+    if (!zipHoldsEntryStartingWith(lastPackage_, announcement.names[0] + "/") ||
+        !zipHoldsEntryStartingWith(lastPackage_, "inf/")) {
+        return {};
+    }
+    if (announcement.updateFirmware) {
+        pendingVersion_ = announcement.firmwareVersion;
+    }
+    return {std::nullopt, [this] { wiring_.restart(); }};
+}
+
 // --- what the module holds --------------------------------------------------------------------
 
 uint8_t WifiFirmware::connectionState() const {
@@ -693,6 +722,11 @@ size_t WifiFirmware::openUdpPorts() const {
 std::vector<uint8_t> WifiFirmware::lastFirmwareImage() const {
     std::lock_guard lock(mutex_);
     return lastImage_;
+}
+
+std::vector<uint8_t> WifiFirmware::lastPackage() const {
+    std::lock_guard lock(mutex_);
+    return lastPackage_;
 }
 
 size_t WifiFirmware::requestCount(uint8_t family, uint8_t function) const {

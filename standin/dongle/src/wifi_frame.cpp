@@ -24,8 +24,9 @@ std::optional<Request> readRequest(std::span<const uint8_t> report) {
     }
     Request request{report[6], report[7], {}};
     const uint64_t counted = readLength(report);
-    const uint64_t uncounted =
-        request.family == kCustom && request.function == kFirmwareChunk ? kFirmwareChunkHeader : 0;
+    const bool fileBlock = (request.family == kCustom && request.function == kFirmwareChunk) ||
+                           (request.family == kPackage && request.function == kPackageBlock);
+    const uint64_t uncounted = fileBlock ? kFirmwareChunkHeader : 0;
     const uint64_t end = kHeaderSize + uncounted + counted;
     if (end > report.size() || end > kFrameSize) {
         return std::nullopt;

@@ -23,6 +23,7 @@ inline constexpr uint8_t kWifiControl = 0x01;
 inline constexpr uint8_t kTcpControl = 0x02;
 inline constexpr uint8_t kUdpControl = 0x03;
 inline constexpr uint8_t kSystem = 0x10;
+inline constexpr uint8_t kPackage = 0x20;
 inline constexpr uint8_t kCustom = 0xFE;
 
 // Functions of the Wi-Fi control family.
@@ -62,11 +63,17 @@ inline constexpr uint8_t kGetMac = 0x03;
 inline constexpr uint8_t kSaveGeneralData = 0x10;
 inline constexpr uint8_t kGetGeneralData = 0x11;
 
+// Functions of the package family (second-generation dongles): the announcement, then the file
+// in blocks.
+inline constexpr uint8_t kPackageAnnounce = 0x01;
+inline constexpr uint8_t kPackageBlock = 0x02;
+
 // Functions of the custom family.
 inline constexpr uint8_t kDebugOff = 0xF6;
 inline constexpr uint8_t kFirmwareChunk = 0xF7;
 // A firmware chunk has 8 bytes of chunk header (index, file size, two zero bytes) before the
-// file bytes; its length field counts only the file bytes.
+// file bytes, a package block 8 as well (block number, file size); their length fields count only
+// the file bytes.
 inline constexpr size_t kFirmwareChunkHeader = 8;
 
 // Result bytes of replies.
@@ -76,7 +83,8 @@ inline constexpr uint8_t kFailure = 1;
 struct Request {
     uint8_t family = 0;
     uint8_t function = 0;
-    // For a firmware chunk: the chunk header and the file bytes; else the counted payload.
+    // For a firmware chunk or a package block: its header and the file bytes; else the counted
+    // payload.
     std::span<const uint8_t> payload;
 };
 

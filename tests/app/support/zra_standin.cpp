@@ -1,5 +1,6 @@
 #include "zra_standin.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -87,6 +88,22 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 void endMachineProcesses() {
     const auto machine = machine::currentMachine();
     const machine::ProcessTable table(*machine);
+    // A stand-in records its start before the tool that started it has listed it in the
+    // process table: wait until every stand-in that still runs is listed, so that none is left
+    // running after the test (holding the test's output open).
+    waitUntil([&] {
+        const std::vector<machine::ProcessEntry> listed = table.list();
+        for (const ZraStart& start : zraStarts(machine->root())) {
+            const auto host = machine::HostProcess::of(start.pid);
+            const bool inTable = std::any_of(listed.begin(), listed.end(), [&](const auto& entry) {
+                return entry.host && entry.host->pid == start.pid;
+            });
+            if (host && host->isRunning() && !inTable) {
+                return false;
+            }
+        }
+        return true;
+    });
     for (const machine::ProcessEntry& process : table.list()) {
         table.terminate(process.pid);
     }

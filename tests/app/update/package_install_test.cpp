@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro_test/hostile_archives.h"
 #include "updater_fixture.h"
 #include "zra_test_packages.h"
 
@@ -20,9 +21,6 @@ namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The free space of the machine's disk in the hostile-package table.
-constexpr uint64_t kHostileFreeBytes = 8 << 20;
 
 class PackageInstallTest : public UpdaterFixture {
   protected:
@@ -64,47 +62,6 @@ class PackageInstallTest : public UpdaterFixture {
         writeZip(packageFile(),
                  {{.name = "kestroZra/Orbalo.zip", .content = bytes, .stored = true}});
 #endif
-    }
-
-    // Files anywhere in the machine or the work folder whose names start with "escape",
-    // outside the install folder.
-    std::vector<fs::path> escapedFiles() const {
-        std::vector<fs::path> found;
-        for (const fs::path& root : {machine_.root().parent_path(), workFolder()}) {
-            for (const auto& entry : fs::recursive_directory_iterator(root)) {
-                const std::string name = entry.path().filename().string();
-                const auto relative = entry.path().lexically_relative(installFolder());
-                if (name.starts_with("escape") && !relative.empty() && *relative.begin() == "..") {
-                    found.push_back(entry.path());
-                }
-            }
-        }
-        return found;
-    }
-
-    // The symbolic links in the install folder, and those among them that lead out of it.
-    std::vector<fs::path> linksInstalled() const {
-        std::vector<fs::path> links;
-        if (fs::exists(installFolder())) {
-            for (const auto& entry : fs::recursive_directory_iterator(installFolder())) {
-                if (entry.is_symlink()) {
-                    links.push_back(entry.path());
-                }
-            }
-        }
-        return links;
-    }
-    std::vector<fs::path> linksLeadingOut() const {
-        std::vector<fs::path> out;
-        const fs::path inside = fs::weakly_canonical(installFolder());
-        for (const fs::path& link : linksInstalled()) {
-            std::error_code error;
-            const auto relative = fs::weakly_canonical(link, error).lexically_relative(inside);
-            if (error || relative.empty() || *relative.begin() == "..") {
-                out.push_back(link);
-            }
-        }
-        return out;
     }
 
     static std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
@@ -215,188 +172,34 @@ TEST_F(PackageInstallTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) 
     EXPECT_FALSE(fs::exists(installFolder() / "filler.bin"));
 }
 
-struct HostileCase {
-    const char* name;
-    // The entries of the application's files; `outside` names a folder outside the install
-    // folder that an absolute entry may aim at.
-    std::function<std::vector<ZipEntry>(const fs::path& outside)> entries;
-    // Done to the archive holding the entries, when given.
-    std::function<void(const fs::path& archive)> damage = {};
-    // A harmless package of odd shape that installs.
-    bool installs = false;
-};
-
 class HostilePackageTest : public PackageInstallTest,
-                           public ::testing::WithParamInterface<HostileCase> {};
+                           public ::testing::WithParamInterface<HostileArchive> {};
 
 // Whatever a package holds, nothing is written outside the install folder, no link there leads
-// out, and a refused package leaves none of its links behind.
+// out, and a refused package leaves none of its links behind. The macOS layout makes links of
+// link entries; the Windows layout writes them as plain files.
 TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
     machine_.builder().systemFreeBytes(kHostileFreeBytes).save();
     fs::create_directories(dataFolder() / "outside-folder");
     writePackageOf(GetParam().entries(workFolder()), GetParam().damage);
-    EXPECT_EQ(install(), GetParam().installs);
-    EXPECT_EQ(escapedFiles(), std::vector<fs::path>{});
-    EXPECT_EQ(linksLeadingOut(), std::vector<fs::path>{});
-    if (!GetParam().installs) {
-        EXPECT_EQ(linksInstalled(), std::vector<fs::path>{});
+    const bool installed = install();
+    const Refusal refusal = GetParam().refusal;
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    if (refusal != Refusal::WhenLinksAreMade) {
+        EXPECT_EQ(installed, refusal == Refusal::Never);
     }
-}
-
-std::vector<ZipEntry> filesNamed(std::initializer_list<std::string> names) {
-    std::vector<ZipEntry> entries;
-    for (const std::string& name : names) {
-        entries.push_back({.name = name, .content = "out"});
-    }
-    return entries;
-}
-
-// The end-of-directory record of a zip archive, and the entry count in it.
-constexpr char kEndOfDirectory[] = "PK\x05\x06";
-constexpr size_t kEntryCountOffset = 10;
-
-// Patches the archive's directory to claim `extra` more entries than it holds.
-std::function<void(const fs::path&)> oversizedDirectory(uint16_t extra) {
-    return [extra](const fs::path& archive) {
-        std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-        const size_t end = bytes.rfind(kEndOfDirectory);
-        ASSERT_NE(end, std::string::npos);
-        for (size_t field : {end + 8, end + kEntryCountOffset}) {
-            const auto count = static_cast<uint16_t>(static_cast<uint8_t>(bytes[field]) |
-                                                     static_cast<uint8_t>(bytes[field + 1]) << 8);
-            const uint16_t claimed = count + extra;
-            file.seekp(static_cast<std::streamoff>(field));
-            file.put(static_cast<char>(claimed & 0xFF)).put(static_cast<char>(claimed >> 8));
-        }
-    };
-}
-
-std::vector<HostileCase> hostileCases() {
-    std::vector<HostileCase> cases = {
-        {"ParentFolderInTheName",
-         [](const fs::path&) {
-             return std::vector<ZipEntry>{{.name = "ok.txt", .content = "fine"},
-                                          {.name = "../escape.txt", .content = "out"}};
-         }},
-        {"ParentFolderDeeperInTheName",
-         [](const fs::path&) {
-             return std::vector<ZipEntry>{{.name = "a/", .mode = 0755},
-                                          {.name = "a/../../../escape.txt", .content = "out"}};
-         }},
-        {"BackslashParentFolder", [](const fs::path&) { return filesNamed({"..\\escape.txt"}); }},
-        {"AbsoluteName",
-         [](const fs::path& outside) {
-             return filesNamed({(outside / "escape-absolute.txt").string()});
-         }},
-        {"BackslashAbsoluteName", [](const fs::path&) { return filesNamed({"\\escape.txt"}); }},
-        {"DriveLetterName", [](const fs::path&) { return filesNamed({"C:/escape.txt"}); }},
-        {"DriveLetterWithoutSeparator",
-         [](const fs::path&) { return filesNamed({"C:escape.txt"}); }},
-        {"UncName", [](const fs::path&) { return filesNamed({"//server/share/escape.txt"}); }},
-        {"BackslashUncName",
-         [](const fs::path&) { return filesNamed({"\\\\server\\share\\escape.txt"}); }},
-        // minizip stops each entry at its declared size, so the declared sizes are what the
-        // disk must hold: 32 MiB of zeros in an archive of some 32 KiB.
-        {"ZipBomb",
-         [](const fs::path&) {
-             return std::vector<ZipEntry>{
-                 {.name = "escape-bomb.bin", .content = std::string(4 * kHostileFreeBytes, '\0')}};
-         }},
-        {"TruncatedDirectory",
-         [](const fs::path&) {
-             return filesNamed({"a.txt", "b.txt"});
-         },
-         [](const fs::path& archive) { truncateFile(archive, fs::file_size(archive) - 30); }},
-        {"OversizedDirectory",
-         [](const fs::path&) {
-             return filesNamed({"a.txt", "b.txt"});
-         },
-         oversizedDirectory(5)},
-        {"DuplicateNames",
-         [](const fs::path&) {
-             return std::vector<ZipEntry>{{.name = "a.txt", .content = "first"},
-                                          {.name = "a.txt", .content = "second"}};
-         },
-         {},
-         true},
-    };
-#ifndef KESTRO_FLAVOUR_WINDOWS
-    cases.push_back(
-        {"LinkLeadingOut", [](const fs::path&) {
-             return std::vector<ZipEntry>{
-                 {.name = "Orbalo.app/", .mode = 0755},
-                 {.name = "Orbalo.app/escape-link", .content = "../../..", .link = true}};
-         }});
-    cases.push_back({"AbsoluteLink", [](const fs::path& outside) {
-                         return std::vector<ZipEntry>{
-                             {.name = "escape-link", .content = outside.string(), .link = true}};
-                     }});
-    // Each link alone stays inside; followed one after the other they lead out, and a file
-    // written through them would land outside.
-    // (x really leads to outside-folder beside the install folder, which the test makes.)
-    cases.push_back({"ChainedLinksLeadingOut", [](const fs::path&) {
-                         return std::vector<ZipEntry>{
-                             {.name = "d/", .mode = 0755},
-                             {.name = "e/", .mode = 0755},
-                             {.name = "d/y", .content = "../e", .link = true},
-                             {.name = "x", .content = "d/y/../../outside-folder", .link = true},
-                             {.name = "x/escape-through-link.txt", .content = "out"}};
-                     }});
-    // x/y leads back to x, so a name 32 levels deep by its text lies one level deep on disk: a
-    // link there whose target climbs 32 levels by its text leaves the install folder.
-    cases.push_back({"LinkFoldingTheLayout", [](const fs::path&) {
-                         std::string deep = "x";
-                         std::string climb;
-                         for (int level = 0; level < 31; ++level) {
-                             deep += "/y";
-                             climb += "../";
-                         }
-                         return std::vector<ZipEntry>{
-                             {.name = "x/", .mode = 0755},
-                             {.name = "x/y", .content = "../x", .link = true},
-                             {.name = deep + "/escape-link",
-                              .content = climb + "../outside-folder",
-                              .link = true},
-                             {.name = deep + "/escape-link/escape.txt", .content = "out"}};
-                     }});
-    // The first link's target does not exist yet and stays inside by its text; a later link
-    // makes a part of it climb, and the first link then leads out.
-    cases.push_back(
-        {"DanglingLinkBentByALaterLink", [](const fs::path&) {
-             return std::vector<ZipEntry>{
-                 {.name = "p/", .mode = 0755},
-                 {.name = "p/q/", .mode = 0755},
-                 {.name = "p/q/escape-link", .content = "m/../../../outside-folder", .link = true},
-                 {.name = "p/q/m", .content = "..", .link = true},
-                 {.name = "p/q/escape-link/escape.txt", .content = "out"}};
-         }});
-    cases.push_back({"LinkLoop", [](const fs::path&) {
-                         return std::vector<ZipEntry>{{.name = "a", .content = "b", .link = true},
-                                                      {.name = "b", .content = "a", .link = true},
-                                                      {.name = "a/escape.txt", .content = "out"}};
-                     }});
-    cases.push_back({"LinkToTheInstallFolderItself", [](const fs::path&) {
-                         return std::vector<ZipEntry>{
-                             {.name = "d/", .mode = 0755},
-                             {.name = "d/up", .content = "..", .link = true}};
-                     }});
-    // A link and then a file of the same name: the file replaces the link, never writes
-    // through it.
-    cases.push_back({"FileReplacingALink",
-                     [](const fs::path&) {
-                         return std::vector<ZipEntry>{
-                             {.name = "d/", .mode = 0755},
-                             {.name = "d/f", .content = "../e", .link = true},
-                             {.name = "d/f", .content = "plain"}};
-                     },
-                     {},
-                     true});
+#else
+    EXPECT_EQ(installed, refusal == Refusal::Never);
 #endif
-    return cases;
+    EXPECT_EQ(escapedFiles({machine_.root().parent_path(), workFolder()}, installFolder()),
+              std::vector<fs::path>{});
+    EXPECT_EQ(linksLeadingOut(installFolder()), std::vector<fs::path>{});
+    if (!installed) {
+        EXPECT_EQ(linksIn(installFolder()), std::vector<fs::path>{});
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, HostilePackageTest, ::testing::ValuesIn(hostileCases()),
+INSTANTIATE_TEST_SUITE_P(Archives, HostilePackageTest, ::testing::ValuesIn(hostileArchives()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageInstallTest, TruncatedPackageIsRefused) {

@@ -53,8 +53,18 @@ TEST_F(UpdateServiceTest, OfferedPackageIsDownloadedVerifiedAndInstalled) {
 
     EXPECT_EQ(download(), std::make_tuple(true, uint(ZraDownloadServiceSuccess), QString("4.1.0")));
     EXPECT_EQ(services::md5HexOfFile(packageFile()), services::md5HexOfFile(offered.file));
-    ASSERT_GE(downloadProgressSpy_->count(), 1);
-    EXPECT_EQ(downloadProgressSpy_->last().at(0).toDouble(), 1.0);
+    // The service download tells its progress on the handler's thread and its result on the
+    // worker's, so the last progress may come after the result.
+    const auto complete = [&] {
+        return downloadProgressSpy_->count() > 0 &&
+               downloadProgressSpy_->last().at(0).toDouble() == 1.0;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!complete() && clock.elapsed() < 10000) {
+        downloadProgressSpy_->wait(100);
+    }
+    ASSERT_TRUE(complete());
     EXPECT_EQ(downloadProgressSpy_->last().at(1).toLongLong(), qint64(fs::file_size(offered.file)));
 
     updater_->setUpdateActive(ZraUpdateInstall);

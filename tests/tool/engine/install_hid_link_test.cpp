@@ -9,6 +9,7 @@
 #include "install_hid_link.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
+#include "zra_test_packages.h"
 
 namespace kestro::test {
 namespace {
@@ -145,20 +146,56 @@ TEST_F(InstallHidLinkTest, FirmwareImageReachesTheDongle) {
     EXPECT_FALSE(link._updateKestroZiveFirmware(pathOf(folder_.path() / "missing.bin")));
 }
 
+std::vector<uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The dongle takes the package whole, and with the firmware flag restarts at the announced
+// version; progress ends at the whole size.
 TEST_F(InstallHidLinkTest, PackageIsAnnouncedAndStreamedInBlocks) {
     KestroInstallLink link = plug({Shape::KestroEmeaVx20, 0xE013, KestroDeviceType::KestroEMEA});
-    const fs::path package = writeFile("KestroUpgradeRun.zip", 2032 * 3 + 5);
+    const fs::path package = folder_.path() / "KestroUpgradeRun.zip";
+    writeZip(package, {{"kestroRun/app.exe", std::string(5000, 'a')},
+                       {"inf/info.txt", "inf"},
+                       {"fw/VX20.bin", std::string(3000, 'f')}});
+    const qint64 size = static_cast<qint64>(fs::file_size(package));
     std::vector<std::pair<qint64, qint64>> reports;
     ASSERT_TRUE(link._updateKestroZiveAppFw(
-        true, {1, 0, 2, 9}, pathOf(package),
+        true, {1, 0, 3, 1}, pathOf(package),
         {QStringLiteral("kestroRun"), QStringLiteral("inf"), QStringLiteral("fw/VX20.bin")},
         [&](qint64 sent, qint64 total) { reports.emplace_back(sent, total); }));
-    ASSERT_TRUE(dongle_->wifi()->waitForRequests(0x20, 0x02, 4, kDongleWait));
+    const size_t blocks = static_cast<size_t>((size + 2031) / 2032);
+    ASSERT_TRUE(dongle_->wifi()->waitForRequests(0x20, 0x02, blocks, kDongleWait));
     EXPECT_EQ(dongle_->wifi()->requestCount(0x20, 0x01), 1u);
-    EXPECT_EQ(dongle_->wifi()->requestCount(0x20, 0x02), 4u);
     ASSERT_FALSE(reports.empty());
-    constexpr qint64 kSize = 2032 * 3 + 5;
-    EXPECT_EQ(reports.back(), (std::pair<qint64, qint64>(kSize, kSize)));
+    EXPECT_EQ(reports.back(), (std::pair<qint64, qint64>(size, size)));
+    ASSERT_TRUE(dongle_->waitUntilPlugged(false, kDongleWait) ||
+                dongle_->wifi()->lastPackage().size() == static_cast<size_t>(size));
+    EXPECT_EQ(dongle_->wifi()->lastPackage(), bytesOf(package));
+    ASSERT_TRUE(dongle_->waitUntilPlugged(true, kDongleWait));
+    QString version;
+    ASSERT_TRUE(link._getKestroZiveVersion(version));
+    EXPECT_EQ(version, QStringLiteral("1.0.3.1"));
+}
+
+// A package without the announced folder or "inf/" is kept but not taken: no restart, no new
+// firmware.
+TEST_F(InstallHidLinkTest, PackageWithoutItsFoldersIsNotTaken) {
+    dongle::WifiSetup setup;
+    setup.version = {1, 0, 2, 9};
+    KestroInstallLink link = plug({Shape::KestroWwVx20, 0xE012, KestroDeviceType::KestroWW}, setup);
+    const fs::path package = folder_.path() / "KestroUpgradeZra.zip";
+    writeZip(package, {{"usb/app.exe", "app"}, {"fw/VX20.bin", "fw"}});
+    ASSERT_TRUE(link._updateKestroZiveAppFw(
+        true, {1, 0, 3, 1}, pathOf(package),
+        {QStringLiteral("usb"), QStringLiteral("inf"), QStringLiteral("fw/VX20.bin")}, nullptr));
+    ASSERT_TRUE(dongle_->wifi()->waitForRequests(0x20, 0x02, 1, kDongleWait));
+    QString version;
+    ASSERT_TRUE(link._getKestroZiveVersion(version));
+    EXPECT_EQ(version, QStringLiteral("1.0.2.9"));
+    EXPECT_EQ(dongle_->wifi()->lastPackage(), bytesOf(package));
+    EXPECT_TRUE(dongle_->plugged());
 }
 
 }  // namespace

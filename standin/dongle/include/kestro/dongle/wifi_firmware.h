@@ -103,6 +103,7 @@ struct SeenRequest {
 class TcpTunnel;
 class UdpRelay;
 class FirmwareImageReceiver;
+class PackageReceiver;
 
 class WifiFirmware {
   public:
@@ -141,6 +142,10 @@ class WifiFirmware {
     size_t openConnections() const;
     size_t openUdpPorts() const;  // unicast and broadcast pairs the host has open
     std::vector<uint8_t> lastFirmwareImage() const;  // the last complete image
+    // The last complete application package (family 0x20), kept whether or not the dongle took
+    // it: it takes one that holds the announced application folder and "inf/", switches to the
+    // announced firmware version when told to, and restarts.
+    std::vector<uint8_t> lastPackage() const;
 
     // Requests seen so far (also those the module left unanswered or refused).
     size_t requestCount(uint8_t family, uint8_t function) const;
@@ -221,6 +226,8 @@ class WifiFirmware {
     Outcome getGeneralDataRequest(std::span<const uint8_t> payload);
     Outcome debugOffRequest(std::span<const uint8_t> payload);
     Outcome firmwareChunkRequest(std::span<const uint8_t> payload);
+    Outcome packageAnnounceRequest(std::span<const uint8_t> payload);
+    Outcome packageBlockRequest(std::span<const uint8_t> payload);
 
     // Connection changes, with the lock held; the returned task sends what the host is told.
     std::function<void()> startJoin();
@@ -239,6 +246,7 @@ class WifiFirmware {
     uint64_t joinAttempt_ = 0;           // a join completes only if no other began meanwhile
     std::optional<FirmwareVersion> pendingVersion_;
     std::vector<uint8_t> lastImage_;
+    std::vector<uint8_t> lastPackage_;
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
@@ -246,6 +254,7 @@ class WifiFirmware {
     std::map<uint16_t, size_t> requestCounts_;
     std::vector<SeenRequest> requestsSeen_;
     std::unique_ptr<FirmwareImageReceiver> image_;
+    std::unique_ptr<PackageReceiver> package_;
     std::unique_ptr<TcpTunnel> tunnel_;
     std::unique_ptr<UdpRelay> udp_;
 };
