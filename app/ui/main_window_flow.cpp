@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/kestro_lib_platform.h"
 #include "core/system_util.h"
 #include "core/wifi_kestro_handler.h"
 #include "core/zra_setting.h"
@@ -115,7 +116,7 @@ void MainWindow::slot_InstallFileResult(bool result) {
     m_closeTimer->stop();
     m_closeLock = false;
     m_closeTimer->start(kRunFlagPollMs);
-    util->runZraInHDD(QCoreApplication::applicationDirPath(), m_keptArguments);
+    util->runZraInHDD(programFolderPath(), m_keptArguments);
 }
 
 void MainWindow::_downloadFileFromDevice() {

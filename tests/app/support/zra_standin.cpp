@@ -37,6 +37,10 @@ void writeText(const fs::path& path, const std::string& text, std::ios::openmode
 
 }  // namespace
 
+fs::path zraStandinProgram() {
+    return KESTRO_ZRA_STANDIN_PROGRAM;
+}
+
 fs::path installZraStandin(const fs::path& dataFolder, const std::string& version,
                            ZraInstallForm form) {
     const fs::path installFolder = dataFolder / kInstallFolderName;

@@ -16,6 +16,9 @@ enum class ZraInstallForm {
     WindowsExecutable,  // kestroZiveZra/Orbalo.exe with its FileVersion resource
 };
 
+// The built stand-in program.
+std::filesystem::path zraStandinProgram();
+
 // Installs the stand-in as version `version` into the install folder of `dataFolder` (a host
 // path); returns the installed executable.
 std::filesystem::path installZraStandin(const std::filesystem::path& dataFolder,

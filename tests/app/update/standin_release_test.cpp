@@ -36,7 +36,7 @@ class StandinReleaseTest : public UpdaterFixture {
 
 TEST_F(StandinReleaseTest, TheServicePackageInstallsAnApplicationThatRuns) {
     startUpdater();
-    zra::writeRelease(release(), kFlavour, "4.2.0", KESTRO_ZRA_STANDIN_PROGRAM);
+    zra::writeRelease(release(), kFlavour, "4.2.0", zraStandinProgram());
     fs::create_directories(dataFolder());
     fs::copy_file(release() / "service" / (std::string(kProductCode) + ".zip"), packageFile());
     QSignalSpy installed(updater_.get(), &CZRAUpdateHandler::sigInstallFileResult);
@@ -54,8 +54,7 @@ TEST_F(StandinReleaseTest, TheServicePackageInstallsAnApplicationThatRuns) {
 }
 
 TEST_F(StandinReleaseTest, TheReceiverFilesNameTheVersionAndThePackagesMd5) {
-    const auto written =
-        zra::writeRelease(release(), kFlavour, "4.2.0", KESTRO_ZRA_STANDIN_PROGRAM);
+    const auto written = zra::writeRelease(release(), kFlavour, "4.2.0", zraStandinProgram());
     EXPECT_EQ(written.size(), 6u);
     const auto names = services::receiverFileNames(kReceiverPlatform);
     const fs::path receiver = release() / "receiver";
