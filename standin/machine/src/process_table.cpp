@@ -37,7 +37,12 @@ std::optional<ProcStat> readProcStat(int pid) {
     if (!in) {
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One line; read through the stream (not its buffer) so that a process ending during the
+    // read fails the read instead of throwing.
+    std::string text;
+    if (!std::getline(in, text)) {
+        return std::nullopt;
+    }
     const size_t close = text.rfind(')');
     if (close == std::string::npos) {
         return std::nullopt;
