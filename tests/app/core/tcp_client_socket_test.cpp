@@ -113,9 +113,17 @@ TEST_F(TcpClientSocketTest, TheNextExchangeReusesTheSocketAfterAnAbort) {
 
 TEST_F(TcpClientSocketTest, DataSentBeforeTheServerClosesStaysReadable) {
     constexpr size_t kSize = 30000;
-    LoopbackServer server(LoopbackServer::source(kSize));
+    // The server answers only once the client has spoken, so its data and its close cannot
+    // overtake the reply to the open and the connection is seen established first.
+    LoopbackServer server([](int socket) {
+        char byte = 0;
+        if (::recv(socket, &byte, 1, 0) == 1) {
+            LoopbackServer::source(kSize)(socket);
+        }
+    });
     ASSERT_NO_FATAL_FAILURE(startWith(server));
     ASSERT_TRUE(socket_->connectToHost(kReceiverAddress, kReceiverPort, kConnectMs));
+    ASSERT_EQ(socket_->write("?", 1), 1);
 
     EXPECT_EQ(readExactly(kSize), patternText(kSize));
     EXPECT_TRUE(socket_->waitForDisconnected(kWaitMs));
