@@ -24,22 +24,22 @@ bool PackageFileWriter::open() {
     return !m_failed;
 }
 
-bool PackageFileWriter::write(const char* data, qint64 size) {
+bool PackageFileWriter::write(const QByteArray& block) {
     if (m_failed) {
         return false;
     }
-    m_hash.addData(QByteArrayView(data, size));
-    if (m_partial.write(data, size) != size) {
+    m_md5.add(block);
+    if (m_partial.write(block) != block.size()) {
         qDebug() << "PackageFileWriter : write file failed" << m_partial.errorString();
         m_failed = true;
         return false;
     }
-    m_size += size;
+    m_size += block.size();
     return true;
 }
 
 QString PackageFileWriter::md5Hex() {
-    return QString::fromLatin1(m_hash.result().toHex());
+    return QString::fromLatin1(m_md5.result().toHex());
 }
 
 bool PackageFileWriter::commit() {

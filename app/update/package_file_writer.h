@@ -1,12 +1,15 @@
-// Takes a downloaded package as it arrives: hashes it with MD5 and writes it to a partial file
-// beside the package file, so a package of any size passes through a small buffer. Only a
+// Takes a downloaded package as it arrives: hashes it with MD5 (on a thread of its own) and
+// writes it to a partial file beside the package file, so a package of any size passes through
+// small buffers. Only a
 // package that passed its checks becomes the package file (commit); anything else is removed,
 // also when the writer is destroyed uncommitted.
 #pragma once
 
-#include <QCryptographicHash>
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include "update/background_md5.h"
 
 class PackageFileWriter {
   public:
@@ -19,7 +22,8 @@ class PackageFileWriter {
     // Creates (or truncates) the partial file; false when it cannot be written.
     bool open();
     // Hashes and writes; false when the write failed (the writer then stays failed).
-    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& block);
+    bool write(const char* data, qint64 size) { return write(QByteArray(data, size)); }
     qint64 size() const { return m_size; }
     bool failed() const { return m_failed; }
     // MD5 of everything written, 32 lower-case hexadecimal characters.
@@ -33,7 +37,7 @@ class PackageFileWriter {
   private:
     const QString m_packageHostPath;
     QFile m_partial;
-    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    BackgroundMd5 m_md5;
     qint64 m_size = 0;
     bool m_failed = false;
 };

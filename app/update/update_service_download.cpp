@@ -16,8 +16,9 @@
 
 namespace {
 
-// Received bytes the network layer may hold before the worker takes them.
-constexpr qint64 kReplyBufferBytes = 4 * 1024 * 1024;
+// Received bytes the network layer may hold before the worker takes them: small blocks keep the
+// hashing and the file writes in step with the receive.
+constexpr qint64 kReplyBufferBytes = 64 * 1024;
 
 }  // namespace
 
@@ -184,7 +185,7 @@ void CZRAUpdateHandler::_takeDownloadedData() {
         return;  // aborted
     }
     const QByteArray data = m_pDownloadReply->readAll();
-    if (!data.isEmpty() && !m_pPackageWriter->write(data.constData(), data.size())) {
+    if (!data.isEmpty() && !m_pPackageWriter->write(data)) {
         m_pDownloadReply->abort();
     }
 }

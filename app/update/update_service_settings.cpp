@@ -2,12 +2,29 @@
 
 #include <QDebug>
 #include <QSslCertificate>
+#include <map>
+#include <mutex>
 
 namespace {
 
 QString setting(const char* variable, const char* fallback) {
     const QString value = qEnvironmentVariable(variable);
     return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+
+// Peer verification against the system's authorities and those of `extraAuthorities`.
+QSslConfiguration configurationTrusting(const QString& extraAuthorities) {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!extraAuthorities.isEmpty()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
+        if (extra.isEmpty()) {
+            qDebug() << "UpdateServiceSettings : no certificate in" << extraAuthorities;
+        }
+        // Naming authorities replaces the system's on-demand list, so both are named.
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    }
+    return configuration;
 }
 
 }  // namespace
@@ -23,16 +40,17 @@ UpdateServiceSettings UpdateServiceSettings::fromEnvironment() {
 }
 
 QSslConfiguration UpdateServiceSettings::sslConfiguration() const {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraCertificateAuthorities.isEmpty()) {
-        const QList<QSslCertificate> extra =
-            QSslCertificate::fromPath(extraCertificateAuthorities, QSsl::Pem);
-        if (extra.isEmpty()) {
-            qDebug() << "UpdateServiceSettings : no certificate in" << extraCertificateAuthorities;
-        }
-        // Naming authorities replaces the system's on-demand list, so both are named.
-        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    // Reading the system's store takes a good part of a second, and every request of an update
+    // needs the configuration: each one is built once per process and shared from then on.
+    static std::mutex mutex;
+    static std::map<QString, QSslConfiguration> built;
+    const std::lock_guard lock(mutex);
+    auto found = built.find(extraCertificateAuthorities);
+    if (found == built.end()) {
+        found = built
+                    .emplace(extraCertificateAuthorities,
+                             configurationTrusting(extraCertificateAuthorities))
+                    .first;
     }
-    return configuration;
+    return found->second;
 }

@@ -26,6 +26,7 @@ struct UpdateServiceSettings {
     }
 
     // Peer verification against the system's authorities and the extra ones; every request to
-    // the service uses it.
+    // the service uses it. Built on the first call for each file of extra authorities and kept
+    // for the rest of the process (any thread).
     QSslConfiguration sslConfiguration() const;
 };

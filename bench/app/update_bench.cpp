@@ -1,11 +1,13 @@
 // The updater's hot paths against named references, in one run, printing the ratios:
 //   - a package download from the update service stand-in over loopback HTTPS, against curl
-//     fetching the same file from the same server (aim: at least 0.8 of curl's throughput);
+//     fetching the same file from the same server (aim: at least 0.8 of curl's throughput), and
+//     against curl piped through tee into the file and through md5sum (the same work as ours);
 //   - verification and installation of a 200 MB package, against md5sum and unzip on the same
 //     package (aim: no slower than 1.1 times);
 //   - the peak memory of a 500 MB download, measured in a process of its own (aim: below 64 MB).
 //
-//   tarpex_update_bench [--download-megabytes N] [--install-megabytes N] [--memory-megabytes N]
+//   tarpex_update_bench [--download-megabytes N] [--download-runs N] [--install-megabytes N]
+//                       [--memory-megabytes N]
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -112,19 +114,30 @@ void printRatio(const char* what, double ours, double reference, const char* aim
                 ours > 0 ? reference / ours : 0.0, aim);
 }
 
-void benchDownload(const fs::path& work, qint64 megabytes) {
+// Each run times our download, curl saving the file, and curl through tee and md5sum (the same
+// work as ours: store and hash), one after the other, so a change of the machine's load falls on
+// all three alike.
+void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     const fs::path package = work / "download.zip";
     kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
     ServiceProcess service(package);
-    const double ours = timedDownload(service.base());
-    const double curl =
-        timedProgram(QStringLiteral("curl"),
-                     {QStringLiteral("-sSf"), QStringLiteral("--cacert"),
-                      QString::fromStdString(testCertificate("ca.pem").string()),
-                      QStringLiteral("-o"), QString::fromStdString((work / "curl.zip").string()),
-                      service.base() + QStringLiteral("/api/download/file/17")});
-    printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.80");
-    fs::remove(work / "curl.zip");
+    const QString url = service.base() + QStringLiteral("/api/download/file/17");
+    const QString caFile = QString::fromStdString(testCertificate("ca.pem").string());
+    const QString curlFile = QString::fromStdString((work / "curl.zip").string());
+    const QString pipeline = QStringLiteral("curl -sSf --cacert '%1' '%2' | tee '%3' | md5sum")
+                                 .arg(caFile, url, curlFile);
+    for (qint64 run = 0; run < runs; ++run) {
+        const double ours = timedDownload(service.base());
+        const double curl = timedProgram(
+            QStringLiteral("curl"), {QStringLiteral("-sSf"), QStringLiteral("--cacert"), caFile,
+                                     QStringLiteral("-o"), curlFile, url});
+        const double curlHashing = timedProgram(
+            QStringLiteral("bash"),
+            {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), pipeline});
+        printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.80");
+        printRatio("  against curl | tee FILE | md5sum", ours, curlHashing, "same work");
+        fs::remove(work / "curl.zip");
+    }
 }
 
 void benchInstall(const fs::path& work, qint64 megabytes) {
@@ -230,7 +243,8 @@ int main(int argc, char** argv) {
     kestro::test::TemporaryFolder work;
     benchMemory(work.path(), option(arguments, "--memory-megabytes", 500),
                 application.applicationFilePath());
-    benchDownload(work.path(), option(arguments, "--download-megabytes", 200));
+    benchDownload(work.path(), option(arguments, "--download-megabytes", 200),
+                  option(arguments, "--download-runs", 3));
     benchInstall(work.path(), option(arguments, "--install-megabytes", 200));
     return 0;
 }

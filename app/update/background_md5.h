@@ -1,0 +1,43 @@
+// MD5 of a stream of blocks, computed on a thread of its own: whoever hands a block over goes
+// on at once (a download keeps receiving and writing while the package is hashed). Blocks are
+// hashed in the order they were added; at most kMaxPendingBytes wait, beyond that add() waits.
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class BackgroundMd5 {
+  public:
+    static constexpr qint64 kMaxPendingBytes = 4 * 1024 * 1024;
+
+    // Starts the hashing thread.
+    BackgroundMd5();
+    // Joins the hashing thread; blocks still waiting are dropped.
+    ~BackgroundMd5();
+    BackgroundMd5(const BackgroundMd5&) = delete;
+    BackgroundMd5& operator=(const BackgroundMd5&) = delete;
+
+    // Queues a block; the caller must not change it afterwards (an implicitly shared copy is
+    // kept). One thread adds and asks for the result.
+    void add(QByteArray block);
+    // The MD5 of every block added so far (16 bytes), once all of them are hashed.
+    QByteArray result();
+
+  private:
+    void hashBlocks();
+
+    // Guards everything below it; m_hash is used by the hashing thread alone until result()
+    // finds the queue empty and nothing in hand.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_blocks;
+    qint64 m_pendingBytes = 0;
+    bool m_hashing = false;  // a block taken from the queue is being hashed
+    bool m_stopping = false;
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    std::thread m_thread;  // last: starts once the members above exist
+};
