@@ -4,16 +4,16 @@
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
-#include "update/zra_update_handler.h"
+#include "update/package_installation.h"
 
-void CZRAUpdateHandler::_removeOldZraAppFolder() {
+void PackageInstallation::_removeOldZraAppFolder() {
     const QString folder = CSystemUtil::getInstance()->getKestroZiveZRAInHddPath();
     if (QFileInfo(platformPath(folder)).isDir()) {
         _removeDirAllFile(folder);
     }
 }
 
-bool CZRAUpdateHandler::_removeDirAllFile(const QString& path) {
+bool PackageInstallation::_removeDirAllFile(const QString& path) {
     QString folder = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');

@@ -1,27 +1,30 @@
-// The extraction operations of the installation, with their progress signal.
+// The extraction operations of the installation, with their progress.
 #include "update/package_archive.h"
-#include "update/zra_update_handler.h"
+#include "update/package_installation.h"
 
-int CZRAUpdateHandler::_unzipFileForOneFile(const QString& zip, const QString& destination,
-                                            const QString& entryName) {
+PackageInstallation::PackageInstallation(ProgressPacing& pacing, Progress progress)
+    : m_pacing(pacing), m_progress(std::move(progress)) {}
+
+int PackageInstallation::_unzipFileForOneFile(const QString& zip, const QString& destination,
+                                              const QString& entryName) {
     return package_archive::extractOneEntry(zip, destination, entryName);
 }
 
-int CZRAUpdateHandler::_unzipFileForAll(const QString& zip, const QString& destination) {
+int PackageInstallation::_unzipFileForAll(const QString& zip, const QString& destination) {
     return package_archive::extractAll(zip, destination, [this](qint64 done, qint64 total) {
         _emitSaveFileProgress(done, total);
     });
 }
 
-int CZRAUpdateHandler::_unzipFileForOneFolder(const QString& zip, const QString& destination,
-                                              const QString& prefix) {
+int PackageInstallation::_unzipFileForOneFolder(const QString& zip, const QString& destination,
+                                                const QString& prefix) {
     return package_archive::extractFolder(
         zip, destination, prefix,
         [this](qint64 done, qint64 total) { _emitSaveFileProgress(done, total); });
 }
 
-void CZRAUpdateHandler::_emitSaveFileProgress(qint64 filecount, qint64 totalFiles) {
-    if (_progressDue(filecount == totalFiles)) {
-        emit sigSaveFileProgress(double(filecount) / double(totalFiles), filecount, totalFiles);
+void PackageInstallation::_emitSaveFileProgress(qint64 filecount, qint64 totalFiles) {
+    if (m_pacing.due(filecount == totalFiles)) {
+        m_progress(filecount, totalFiles);
     }
 }

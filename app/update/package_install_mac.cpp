@@ -6,7 +6,7 @@
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
-#include "update/zra_update_handler.h"
+#include "update/package_installation.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr char kNestedArchive[] = "Orbalo.zip";
 
 }  // namespace
 
-void CZRAUpdateHandler::_installUpdateFile() {
+bool PackageInstallation::_installUpdateFile() {
     CSystemUtil* util = CSystemUtil::getInstance();
     const QString installFolder = util->getKestroZiveZRAInHddPath();
     if (QFileInfo(platformPath(installFolder)).isDir()) {
@@ -35,5 +35,5 @@ void CZRAUpdateHandler::_installUpdateFile() {
     if (QFileInfo::exists(platformPath(nestedFile))) {
         QFile::remove(platformPath(nestedFile));
     }
-    emit sigInstallFileResult(installed);
+    return installed;
 }

@@ -1,16 +1,13 @@
-// Command 2: the package download from the receiver's HTTP file server through the dongle's
-// tunnel. One GET per connection; for one product a version file first, then the light MD5 file
-// and package, or the full ones when the light MD5 file is missing. The package streams to disk.
+#include "update/receiver_download.h"
+
 #include <QDebug>
 #include <QStorageInfo>
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
-#include "update/package_file_writer.h"
 #include "update/receiver_files.h"
-#include "update/receiver_http_header.h"
 #include "update/update_timing.h"
-#include "update/zra_update_handler.h"
+#include "update/zra_update_codes.h"
 
 namespace {
 
@@ -45,20 +42,25 @@ QString textUpToZero(const QByteArray& body) {
 
 }  // namespace
 
-void CZRAUpdateHandler::_downloadUpdateFileFromDevice() {
+ReceiverDownload::ReceiverDownload(Parts parts)
+    : m_connection(parts.connection),
+      m_dongleUsbIds(std::move(parts.dongleUsbIds)),
+      m_package(parts.package),
+      m_pacing(parts.pacing),
+      m_progress(std::move(parts.progress)) {}
+
+uint ReceiverDownload::run() {
     m_qsDownloadFileVersion.clear();
     const DongleUsbIds ids = m_dongleUsbIds ? m_dongleUsbIds() : DongleUsbIds{};
     uint state = 0;
     if (ids.vendorId == kVendorId && ids.productId == kVersionCheckedProductId) {
         if (!_readUpdateFileVersionFromDevice(&state)) {
-            _reportDownloadFileFailed(state);
-            return;
+            return state;
         }
         if (m_qsDownloadFileVersion.isEmpty() ||
             CSystemUtil::getInstance()->versionCompareStr(m_qsDownloadFileVersion,
                                                           QLatin1String(kMinimumVersion)) < 0) {
-            _reportDownloadFileFailed(ZraDownloadDeviceVersionTooOld);
-            return;
+            return ZraDownloadDeviceVersionTooOld;
         }
     }
     bool downloaded = false;
@@ -69,25 +71,21 @@ void CZRAUpdateHandler::_downloadUpdateFileFromDevice() {
             downloaded = _realDownloadUpdateFileFromDevice(receiver_files::kFull, &state);
         }
     }
-    if (downloaded) {
-        _reportDownloadFileSuccess(ZraDownloadDeviceSuccess);
-    } else {
-        _reportDownloadFileFailed(state);
-    }
+    return downloaded ? ZraDownloadDeviceSuccess : state;
 }
 
-bool CZRAUpdateHandler::_readUpdateFileVersionFromDevice(uint* state) {
+bool ReceiverDownload::_readUpdateFileVersionFromDevice(uint* state) {
     m_qsDownloadFileVersion.clear();
     return _receiveFileFromDevice(QLatin1String(receiver_files::kVersionFile),
                                   ReceiverFileUse::Version, state);
 }
 
-bool CZRAUpdateHandler::_readUpdateFileMd5InfoFromDevice(uint kind, uint* state) {
-    m_qsMD5Info.clear();
+bool ReceiverDownload::_readUpdateFileMd5InfoFromDevice(uint kind, uint* state) {
+    m_package.m_qsMD5Info.clear();
     return _receiveFileFromDevice(receiver_files::md5FileName(kind), ReceiverFileUse::Md5, state);
 }
 
-bool CZRAUpdateHandler::_realDownloadUpdateFileFromDevice(uint kind, uint* state) {
+bool ReceiverDownload::_realDownloadUpdateFileFromDevice(uint kind, uint* state) {
     return _receiveFileFromDevice(receiver_files::packageFileName(kind), ReceiverFileUse::Package,
                                   state);
 }
@@ -95,152 +93,152 @@ bool CZRAUpdateHandler::_realDownloadUpdateFileFromDevice(uint kind, uint* state
 // One receiver step: connect, send the GET, read the header within its 1024 bytes, then the
 // body of the announced length, and finish it as the step's file. Sets *state to 1, or 4 when
 // the failure came after a 200 status line, else 5.
-bool CZRAUpdateHandler::_receiveFileFromDevice(const QString& fileName, ReceiverFileUse use,
-                                               uint* state) {
-    const char* name = stepName(static_cast<int>(use));
+bool ReceiverDownload::_receiveFileFromDevice(const QString& fileName, ReceiverFileUse use,
+                                              uint* state) {
+    Step step{.use = use, .name = stepName(static_cast<int>(use))};
+    const char* name = step.name;
     qDebug("%s : start", name);
-    if (!m_pTcpClientSocket->connectToHost(
-            QLatin1String(kReceiverHost), kReceiverPort,
-            update_timing::hostMs(update_timing::kReceiverConnectMs))) {
+    if (!m_connection.connectToHost(QLatin1String(kReceiverHost), kReceiverPort,
+                                    update_timing::hostMs(update_timing::kReceiverConnectMs))) {
         qDebug("%s : connect failed", name);
         *state = ZraDownloadDeviceTransferFailed;
         return false;
     }
     qDebug("%s : connect", name);
     const QByteArray request = requestFor(fileName);
-    const qint64 written = m_pTcpClientSocket->write(request.constData(), request.size());
+    const qint64 written = m_connection.write(request.constData(), request.size());
     qDebug("%s : len = %lld, %lld", name, written, qint64(request.size()));
 
     const int readWait = update_timing::hostMs(update_timing::kReceiverReadMs);
-    CSystemUtil* util = CSystemUtil::getInstance();
-    QByteArray header;
-    QByteArray text;  // the body of the version and MD5 files
-    std::unique_ptr<PackageFileWriter> package;
-    ReceiverHeader parsed;
-    qint64 remaining = 0;
-    bool success = false;
-    bool failed = false;
-    QByteArray piece(kBodyReadBytes, Qt::Uninitialized);
-
-    // Takes body bytes into the step's file; false when they cannot be kept.
-    auto takeBody = [&](const char* data, qint64 size) {
-        if (use != ReceiverFileUse::Package) {
-            text.append(data, size);
-            return true;
-        }
-        return package->write(data, size);
-    };
-
-    while (!failed && !success) {
-        if (!m_pTcpClientSocket->waitForReadyRead(readWait) ||
-            m_pTcpClientSocket->bytesAvailable() < 1) {
+    ReceiveState receive = ReceiveState::Header;
+    while (receive == ReceiveState::Header || receive == ReceiveState::Body) {
+        if (!m_connection.waitForReadyRead(readWait) || m_connection.bytesAvailable() < 1) {
             qDebug("%s : data can't read", name);
-            failed = true;
-            break;
-        }
-        const bool headerDone = parsed.verdict == ReceiverHeader::Verdict::Accepted;
-        char* target = headerDone ? piece.data() : nullptr;
-        qint64 room =
-            headerDone ? qMin(remaining, kBodyReadBytes) : kHeaderBufferBytes - header.size();
-        QByteArray headerPiece;
-        if (!headerDone) {
-            headerPiece.resize(room);
-            target = headerPiece.data();
-        }
-        const qint64 count = m_pTcpClientSocket->read(target, room);
-        if (count <= 0) {
-            qDebug("%s : read failed , readData = %lld", name, count);
-            failed = true;
-            break;
-        }
-        if (headerDone) {
-            remaining -= count;
-            if (!takeBody(piece.constData(), count)) {
-                failed = true;
-                break;
-            }
-            if (use == ReceiverFileUse::Package && _progressDue(remaining == 0)) {
-                const qint64 filled = parsed.contentLength - remaining;
-                emit sigUpdateNewVersionDownloadProgress(
-                    double(filled) / double(parsed.contentLength), filled, parsed.contentLength);
-            }
+            receive = ReceiveState::Failed;
+        } else if (receive == ReceiveState::Header) {
+            receive = _readHeader(step);
         } else {
-            header.append(headerPiece.constData(), count);
-            parsed = parseReceiverHeader(header);
-            if (parsed.verdict == ReceiverHeader::Verdict::Incomplete) {
-                if (header.size() >= kHeaderBufferBytes) {
-                    qDebug("%s : header does not end within %lld bytes", name, kHeaderBufferBytes);
-                    failed = true;
-                }
-                continue;
-            }
-            qDebug(" findHeaderEnd = %lld", parsed.headerLength - 4);
-            if (parsed.verdict == ReceiverHeader::Verdict::Refused) {
-                failed = true;
-                break;
-            }
-            qDebug() << name << ": fileSize = " << parsed.contentLength;
-            const qint64 bodySoFar = header.size() - parsed.headerLength;
-            if (bodySoFar > parsed.contentLength) {
-                qDebug("%s : read over data", name);
-                failed = true;
-                break;
-            }
-            if (use == ReceiverFileUse::Package) {
-                m_nAppSize = static_cast<uint32_t>(parsed.contentLength);
-                m_nLastProgressTime.store(0);
-                _restartDownloadTime();
-                package = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
-                if (!util->createFolder(util->getDataPath()) || !package->open() ||
-                    QStorageInfo(platformPath(util->getDataPath())).bytesAvailable() <
-                        parsed.contentLength) {
-                    qDebug("%s : cannot store %lld bytes", name, parsed.contentLength);
-                    failed = true;
-                    break;
-                }
-            } else if (parsed.contentLength > kMaxTextFileBytes) {
-                qDebug("%s : %lld bytes is no text file", name, parsed.contentLength);
-                parsed.status200 = false;
-                failed = true;
-                break;
-            }
-            remaining = parsed.contentLength - bodySoFar;
-            if (!takeBody(header.constData() + parsed.headerLength, bodySoFar)) {
-                failed = true;
-                break;
-            }
-        }
-        if (parsed.verdict == ReceiverHeader::Verdict::Accepted && remaining == 0) {
-            qDebug("%s : read all data", name);
-            success = true;
+            receive = _readBody(step);
         }
     }
 
-    if (success) {
-        switch (use) {
-            case ReceiverFileUse::Version:
-                m_qsDownloadFileVersion = textUpToZero(text);
-                qDebug() << "_readUpdateFileVersionFromDevice : m_qsDownloadFileVersion="
-                         << m_qsDownloadFileVersion;
-                break;
-            case ReceiverFileUse::Md5:
-                m_qsMD5Info = textUpToZero(text).left(32);
-                qDebug() << "_readUpdateFileMd5InfoFromDevice : md5=" << m_qsMD5Info;
-                break;
-            case ReceiverFileUse::Package: {
-                const QString hashData = package->md5Hex();
-                qDebug() << "hashData=" << hashData << "m_qsMD5Info=" << m_qsMD5Info;
-                success = hashData == m_qsMD5Info && package->commit();
-                break;
-            }
+    const bool success = receive == ReceiveState::Complete && _finishFile(step);
+    step.package.reset();
+    m_connection.abort();
+    m_connection.waitForDisconnected(update_timing::hostMs(update_timing::kReceiverDisconnectMs));
+    *state = success                 ? ZraDownloadDeviceSuccess
+             : step.parsed.status200 ? ZraDownloadDeviceTransferFailed
+                                     : ZraDownloadDeviceNoFile;
+    return success;
+}
+
+ReceiverDownload::ReceiveState ReceiverDownload::_readHeader(Step& step) {
+    QByteArray piece(kHeaderBufferBytes - step.header.size(), Qt::Uninitialized);
+    const qint64 count = m_connection.read(piece.data(), piece.size());
+    if (count <= 0) {
+        qDebug("%s : read failed , readData = %lld", step.name, count);
+        return ReceiveState::Failed;
+    }
+    step.header.append(piece.constData(), count);
+    step.parsed = parseReceiverHeader(step.header);
+    if (step.parsed.verdict == ReceiverHeader::Verdict::Incomplete) {
+        if (step.header.size() >= kHeaderBufferBytes) {
+            qDebug("%s : header does not end within %lld bytes", step.name, kHeaderBufferBytes);
+            return ReceiveState::Failed;
+        }
+        return ReceiveState::Header;
+    }
+    qDebug(" findHeaderEnd = %lld", step.parsed.headerLength - 4);
+    if (step.parsed.verdict == ReceiverHeader::Verdict::Refused) {
+        return ReceiveState::Failed;
+    }
+    qDebug() << step.name << ": fileSize = " << step.parsed.contentLength;
+    const qint64 bodySoFar = step.header.size() - step.parsed.headerLength;
+    if (bodySoFar > step.parsed.contentLength) {
+        qDebug("%s : read over data", step.name);
+        return ReceiveState::Failed;
+    }
+    if (!_startFile(step)) {
+        return ReceiveState::Failed;
+    }
+    step.remaining = step.parsed.contentLength - bodySoFar;
+    if (!_takeBody(step, step.header.constData() + step.parsed.headerLength, bodySoFar)) {
+        return ReceiveState::Failed;
+    }
+    return _afterBody(step);
+}
+
+ReceiverDownload::ReceiveState ReceiverDownload::_readBody(Step& step) {
+    m_piece.resize(kBodyReadBytes);
+    const qint64 count = m_connection.read(m_piece.data(), qMin(step.remaining, kBodyReadBytes));
+    if (count <= 0) {
+        qDebug("%s : read failed , readData = %lld", step.name, count);
+        return ReceiveState::Failed;
+    }
+    step.remaining -= count;
+    if (!_takeBody(step, m_piece.constData(), count)) {
+        return ReceiveState::Failed;
+    }
+    if (step.use == ReceiverFileUse::Package && m_pacing.due(step.remaining == 0)) {
+        m_progress(step.parsed.contentLength - step.remaining, step.parsed.contentLength);
+    }
+    return _afterBody(step);
+}
+
+bool ReceiverDownload::_startFile(Step& step) {
+    const qint64 length = step.parsed.contentLength;
+    if (step.use != ReceiverFileUse::Package) {
+        if (length > kMaxTextFileBytes) {
+            qDebug("%s : %lld bytes is no text file", step.name, length);
+            step.parsed.status200 = false;
+            return false;
+        }
+        return true;
+    }
+    m_package.m_nAppSize = static_cast<uint32_t>(length);
+    m_pacing.restart();
+    CSystemUtil* util = CSystemUtil::getInstance();
+    step.package = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
+    if (!util->createFolder(util->getDataPath()) || !step.package->open() ||
+        QStorageInfo(platformPath(util->getDataPath())).bytesAvailable() < length) {
+        qDebug("%s : cannot store %lld bytes", step.name, length);
+        return false;
+    }
+    return true;
+}
+
+bool ReceiverDownload::_takeBody(Step& step, const char* data, qint64 size) {
+    if (step.use != ReceiverFileUse::Package) {
+        step.text.append(data, size);
+        return true;
+    }
+    return step.package->write(data, size);
+}
+
+ReceiverDownload::ReceiveState ReceiverDownload::_afterBody(const Step& step) {
+    if (step.remaining > 0) {
+        return ReceiveState::Body;
+    }
+    qDebug("%s : read all data", step.name);
+    return ReceiveState::Complete;
+}
+
+bool ReceiverDownload::_finishFile(Step& step) {
+    switch (step.use) {
+        case ReceiverFileUse::Version:
+            m_qsDownloadFileVersion = textUpToZero(step.text);
+            qDebug() << "_readUpdateFileVersionFromDevice : m_qsDownloadFileVersion="
+                     << m_qsDownloadFileVersion;
+            return true;
+        case ReceiverFileUse::Md5:
+            m_package.m_qsMD5Info = textUpToZero(step.text).left(32);
+            qDebug() << "_readUpdateFileMd5InfoFromDevice : md5=" << m_package.m_qsMD5Info;
+            return true;
+        case ReceiverFileUse::Package: {
+            const QString hashData = step.package->md5Hex();
+            qDebug() << "hashData=" << hashData << "m_qsMD5Info=" << m_package.m_qsMD5Info;
+            return hashData == m_package.m_qsMD5Info && step.package->commit();
         }
     }
-    package.reset();
-    m_pTcpClientSocket->abort();
-    m_pTcpClientSocket->waitForDisconnected(
-        update_timing::hostMs(update_timing::kReceiverDisconnectMs));
-    *state = success            ? ZraDownloadDeviceSuccess
-             : parsed.status200 ? ZraDownloadDeviceTransferFailed
-                                : ZraDownloadDeviceNoFile;
-    return success;
+    return false;
 }

@@ -1,18 +1,17 @@
-// Command 1: the package download from the update web service, with its 303 rule, the stall
-// watchdog, cancellation, and verification by MD5 and size. The package streams through a
-// PackageFileWriter to disk and becomes the package file only once verified.
+#include "update/update_service_download.h"
+
 #include <QDebug>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 
 #include "core/system_util.h"
-#include "update/package_file_writer.h"
+#include "update/package_installation.h"
 #include "update/update_service_protocol.h"
 #include "update/update_service_request.h"
 #include "update/update_timing.h"
 #include "update/worker_wait.h"
-#include "update/zra_update_handler.h"
+#include "update/zra_update_codes.h"
 
 namespace {
 
@@ -22,50 +21,68 @@ constexpr qint64 kReplyBufferBytes = 64 * 1024;
 
 }  // namespace
 
-void CZRAUpdateHandler::_downloadUpdateFile() {
+UpdateServiceDownload::UpdateServiceDownload(Parts parts)
+    : m_client(parts.client),
+      m_serviceSettings(parts.settings),
+      m_package(parts.package),
+      m_pacing(parts.pacing),
+      m_watchers(parts.watchers),
+      m_isStopping(std::move(parts.isStopping)) {}
+
+void UpdateServiceDownload::attachWorker(WorkerWait* wait, QTimer* watchdog) {
+    m_pWorkerWait = wait;
+    m_pDetectTimer = watchdog;
+}
+
+void UpdateServiceDownload::releaseOnWorkerThread() {
+    m_pPackageWriter.reset();
+    delete m_pNetworkManager;
+    m_pNetworkManager = nullptr;
+    m_pDownloadReply = nullptr;
+}
+
+uint UpdateServiceDownload::run(bool testMode) {
     m_bIsCancelDownload.store(false);
     ++m_downloadGeneration;
-    const QString base = _getDownloadServer();
-    if (!_readMd5Info(base) || base.isEmpty() || m_qsMD5Info.isEmpty()) {
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+    const QString base = m_client._getDownloadServer(testMode);
+    if (!m_client._readMd5Info(base) || base.isEmpty() || m_package.m_qsMD5Info.isEmpty()) {
+        return ZraDownloadServiceFailed;
     }
-    _removeOldZraAppFolder();
+    PackageInstallation::_removeOldZraAppFolder();
     CSystemUtil::getInstance()->deleteKestroZiveZraZipFile();
     m_qsServerUrl = base;
     m_bIsdownloadFileSuccess.store(false);
 
-    if (!_sendDownloadRequest(update_protocol::fileUrl(base, m_nInfoId))) {
+    if (!_sendDownloadRequest(update_protocol::fileUrl(base, m_package.m_nInfoId))) {
         qDebug() << "_downloadUpdateFile : networkError-1- = " << m_pDownloadReply->error();
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+        return ZraDownloadServiceFailed;
     }
     int status = m_pDownloadReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 303) {
         const QByteArray location = m_pDownloadReply->rawHeader("Location");
         if (!update_protocol::isFollowableRedirect(location)) {
             qDebug() << "_downloadUpdateFile : redirect refused" << location;
-            _reportDownloadFileFailed(ZraDownloadServiceFailed);
-            return;
+            return ZraDownloadServiceFailed;
         }
         const bool answered = _sendDownloadRequest(update_protocol::locationText(location));
         qDebug() << "_downloadUpdateFile : networkError-2- = " << m_pDownloadReply->error();
         if (!answered) {
-            _reportDownloadFileFailed(ZraDownloadServiceFailed);
-            return;
+            return ZraDownloadServiceFailed;
         }
         status = m_pDownloadReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     if (status != 200) {
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+        return ZraDownloadServiceFailed;
     }
-    _realDownloadFileStart();
+    const uint state = _realDownloadFileStart();
+    // A package that failed its checks is removed with its writer.
+    m_pPackageWriter.reset();
+    return state;
 }
 
 // Replaces the manager (and with it any reply of an earlier download), sends GET and waits for
 // the answer's headers, at most the service time-out. True when no error came.
-bool CZRAUpdateHandler::_sendDownloadRequest(const QString& url) {
+bool UpdateServiceDownload::_sendDownloadRequest(const QString& url) {
     delete m_pNetworkManager;
     m_pNetworkManager = new QNetworkAccessManager;
     m_bDownloadReplyFailed.store(false);
@@ -77,18 +94,19 @@ bool CZRAUpdateHandler::_sendDownloadRequest(const QString& url) {
     bool headersArrived = false;
     QTimer limit;
     limit.setSingleShot(true);
-    connect(reply, &QNetworkReply::metaDataChanged, m_pWorkerWait, [&] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_pWorkerWait, [&] {
         headersArrived = true;
         m_pWorkerWait->wake();
     });
-    connect(reply, &QNetworkReply::finished, m_pWorkerWait, [this] { m_pWorkerWait->wake(); });
-    connect(reply, &QNetworkReply::errorOccurred, m_pWorkerWait,
-            [this] { m_bDownloadReplyFailed.store(true); });
-    connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, m_pWorkerWait,
+                     [this] { m_pWorkerWait->wake(); });
+    QObject::connect(reply, &QNetworkReply::errorOccurred, m_pWorkerWait,
+                     [this] { m_bDownloadReplyFailed.store(true); });
+    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
     limit.start(update_timing::hostMs(update_timing::kServiceAnswerMs));
     m_pWorkerWait->reset();
     while (!headersArrived && !reply->isFinished()) {
-        if (_isStopping()) {
+        if (m_isStopping()) {
             reply->abort();
             break;
         }
@@ -99,19 +117,17 @@ bool CZRAUpdateHandler::_sendDownloadRequest(const QString& url) {
     return reply->error() == QNetworkReply::NoError;
 }
 
-void CZRAUpdateHandler::_realDownloadFileStart() {
+uint UpdateServiceDownload::_realDownloadFileStart() {
     m_nDownloadStopped.store(0);
-    m_nLastProgressTime.store(0);
-    _restartDownloadTime();
+    m_pacing.restart();
 
     CSystemUtil* util = CSystemUtil::getInstance();
     m_pPackageWriter = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
     if (!util->createFolder(util->getDataPath()) || !m_pPackageWriter->open()) {
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+        return ZraDownloadServiceFailed;
     }
 
-    _connectDownloadSlots(true);
+    _watchReply(true);
     _takeDownloadedData();
     // The reply may have ended during the header wait, before anything watched it.
     if (m_pDownloadReply->isFinished()) {
@@ -120,56 +136,51 @@ void CZRAUpdateHandler::_realDownloadFileStart() {
     }
     _watchDownload();
     m_pDetectTimer->stop();
-    _connectDownloadSlots(false);
+    _watchReply(false);
     _takeDownloadedData();
 
     if (!m_bIsdownloadFileSuccess.load()) {
         if (m_bIsCancelDownload.load()) {
             qDebug() << "user cancel download from internet";
-            _reportDownloadFileFailed(ZraDownloadServiceCancelled);
-        } else {
-            qDebug() << "m_bIsdownloadFileSuccess is failed";
-            _reportDownloadFileFailed(ZraDownloadServiceFailed);
+            return ZraDownloadServiceCancelled;
         }
-        return;
+        qDebug() << "m_bIsdownloadFileSuccess is failed";
+        return ZraDownloadServiceFailed;
     }
     if (m_pPackageWriter->failed()) {
         qDebug() << "_realDownloadFileStart : write file failed";
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+        return ZraDownloadServiceFailed;
     }
     const QString hashData = m_pPackageWriter->md5Hex();
-    if (hashData != m_qsMD5Info || m_pPackageWriter->size() != qint64(m_nAppSize) ||
-        !m_pPackageWriter->commit()) {
+    if (hashData != m_package.m_qsMD5Info ||
+        m_pPackageWriter->size() != qint64(m_package.m_nAppSize) || !m_pPackageWriter->commit()) {
         qDebug() << "_realDownloadFileStart : hashData=" << hashData
-                 << "m_qsMD5Info=" << m_qsMD5Info << "size=" << m_pPackageWriter->size()
-                 << "AppSize=" << m_nAppSize;
-        _reportDownloadFileFailed(ZraDownloadServiceFailed);
-        return;
+                 << "m_qsMD5Info=" << m_package.m_qsMD5Info << "size=" << m_pPackageWriter->size()
+                 << "AppSize=" << m_package.m_nAppSize;
+        return ZraDownloadServiceFailed;
     }
-    m_pPackageWriter.reset();
-    _reportDownloadFileSuccess(ZraDownloadServiceSuccess);
+    return ZraDownloadServiceSuccess;
 }
 
 // Watch periods: a period with data, or whose silence the service's base address still
 // answers, is followed by another; the watch ends when the reply ended or a silent period finds
 // the service gone.
-void CZRAUpdateHandler::_watchDownload() {
+void UpdateServiceDownload::_watchDownload() {
     const int period = update_timing::hostMs(update_timing::kStallWatchMs);
     m_pDetectTimer->stop();
     m_pDetectTimer->start(period);
     m_pWorkerWait->reset();
     for (;;) {
-        m_nProgressSeen.store(0);
-        if (m_nDownloadStopped.load() == 0 && !_isStopping()) {
+        m_pacing.clearSeen();
+        if (m_nDownloadStopped.load() == 0 && !m_isStopping()) {
             m_pWorkerWait->wait();
         }
-        if (m_nDownloadStopped.load() == 1 || _isStopping()) {
+        if (m_nDownloadStopped.load() == 1 || m_isStopping()) {
             return;
         }
-        bool alive = m_nProgressSeen.load() == 1;
+        bool alive = m_pacing.seen();
         if (!alive) {
-            alive = _checkUrlIsResponse(m_qsServerUrl);
+            alive = m_client._checkUrlIsResponse(m_qsServerUrl);
         }
         if (!alive) {
             return;
@@ -180,7 +191,7 @@ void CZRAUpdateHandler::_watchDownload() {
 }
 
 // Takes what the reply holds into the package writer; a failed write ends the transfer.
-void CZRAUpdateHandler::_takeDownloadedData() {
+void UpdateServiceDownload::_takeDownloadedData() {
     if (!m_pDownloadReply->isOpen()) {
         return;  // aborted
     }
@@ -190,83 +201,40 @@ void CZRAUpdateHandler::_takeDownloadedData() {
     }
 }
 
-void CZRAUpdateHandler::_connectDownloadSlots(bool connectSlots) {
-    if (connectSlots) {
-        connect(m_pNetworkManager, &QNetworkAccessManager::finished, this,
-                &CZRAUpdateHandler::slot_downloadFileFinished);
-        connect(m_pDownloadReply, &QNetworkReply::downloadProgress, this,
-                &CZRAUpdateHandler::slot_downloadFileProgress);
-        connect(m_pDownloadReply, &QNetworkReply::errorOccurred, this,
-                &CZRAUpdateHandler::slot_downloadFileStop);
-        connect(m_pDetectTimer, &QTimer::timeout, this,
-                &CZRAUpdateHandler::slot_downloadFileDetectTimeout);
-        connect(m_pDownloadReply, &QNetworkReply::readyRead, m_pWorkerWait,
-                [this] { _takeDownloadedData(); });
+// The watchers' slots, and the worker's own reading of what arrives.
+void UpdateServiceDownload::_watchReply(bool watch) {
+    m_watchers._connectDownloadSlots(m_pNetworkManager, m_pDownloadReply, m_pDetectTimer, watch);
+    if (watch) {
+        QObject::connect(m_pDownloadReply, &QNetworkReply::readyRead, m_pWorkerWait,
+                         [this] { _takeDownloadedData(); });
     } else {
-        disconnect(m_pNetworkManager, nullptr, this, nullptr);
-        disconnect(m_pDownloadReply, nullptr, this, nullptr);
-        disconnect(m_pDetectTimer, nullptr, this, nullptr);
         QObject::disconnect(m_pDownloadReply, &QNetworkReply::readyRead, m_pWorkerWait, nullptr);
     }
 }
 
-void CZRAUpdateHandler::slot_downloadFileProgress(qint64 bytesReceived, qint64 bytesTotal) {
-    if (_progressDue(bytesReceived == bytesTotal)) {
-        emit sigUpdateNewVersionDownloadProgress(double(bytesReceived) / double(bytesTotal),
-                                                 bytesReceived, bytesTotal);
-    }
-}
-
-void CZRAUpdateHandler::slot_downloadFileFinished(QNetworkReply*) {
+void UpdateServiceDownload::replyFinished() {
     m_nDownloadStopped.store(1);
-    m_nProgressSeen.store(0);
+    m_pacing.clearSeen();
     if (!m_bDownloadReplyFailed.load()) {
         m_bIsdownloadFileSuccess.store(true);
     }
-    _wakeWorker();
 }
 
-void CZRAUpdateHandler::slot_downloadFileStop(QNetworkReply::NetworkError code) {
+void UpdateServiceDownload::replyFailed() {
     m_bIsdownloadFileSuccess.store(false);
     m_nDownloadStopped.store(1);
-    m_nProgressSeen.store(0);
-    _wakeWorker();
-    qDebug() << "network error code:" << code;
+    m_pacing.clearSeen();
 }
 
-void CZRAUpdateHandler::slot_downloadFileDetectTimeout() {
-    _wakeWorker();
-}
-
-void CZRAUpdateHandler::cancelDownloadUpdate() {
+uint64_t UpdateServiceDownload::requestCancel() {
     m_bIsCancelDownload.store(true);
-    m_nProgressSeen.store(0);
-    const uint64_t generation = m_downloadGeneration.load();
-    QMutexLocker locker(&m_update_Mutex);
-    if (m_pWorkerWait == nullptr) {
-        return;
-    }
-    // The reply belongs to the worker thread: it is aborted there, and only when it is still the
-    // download that was running when the user asked.
-    QMetaObject::invokeMethod(
-        m_pWorkerWait,
-        [this, generation] {
-            if (generation == m_downloadGeneration.load() && m_pDownloadReply != nullptr &&
-                m_pDownloadReply->isRunning()) {
-                m_pDownloadReply->abort();
-            }
-        },
-        Qt::QueuedConnection);
+    m_pacing.clearSeen();
+    return m_downloadGeneration.load();
 }
 
-bool CZRAUpdateHandler::_isStopping() {
-    QMutexLocker locker(&m_update_Mutex);
-    return m_bStopping;
-}
-
-void CZRAUpdateHandler::_wakeWorker() {
-    QMutexLocker locker(&m_update_Mutex);
-    if (m_pWorkerWait != nullptr) {
-        m_pWorkerWait->wake();
+void UpdateServiceDownload::abortIfRunning(uint64_t generation) {
+    if (generation == m_downloadGeneration.load() && m_pDownloadReply != nullptr &&
+        m_pDownloadReply->isRunning()) {
+        m_pDownloadReply->abort();
     }
 }

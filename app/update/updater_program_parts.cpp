@@ -2,26 +2,10 @@
 // socket, the dongle's USB ids as the launch decision reads them, and the service settings.
 #include "core/kestro_lib_api.h"
 #include "core/kestro_lib_platform.h"
-#include "core/tcp_client_socket.h"
+#include "update/tunnel_receiver_connection.h"
 #include "update/zra_update_handler.h"
 
 namespace {
-
-class TunnelReceiverConnection : public ReceiverConnection {
-  public:
-    bool connectToHost(const QString& host, quint16 port, int msecs) override {
-        return m_socket.connectToHost(host, port, msecs);
-    }
-    qint64 write(const char* data, qint64 size) override { return m_socket.write(data, size); }
-    bool waitForReadyRead(int msecs) override { return m_socket.waitForReadyRead(msecs); }
-    qint64 bytesAvailable() override { return m_socket.bytesAvailable(); }
-    qint64 read(char* data, qint64 maxSize) override { return m_socket.read(data, maxSize); }
-    void abort() override { m_socket.abort(); }
-    bool waitForDisconnected(int msecs) override { return m_socket.waitForDisconnected(msecs); }
-
-  private:
-    CTcpClientSocket m_socket;
-};
 
 DongleUsbIds dongleOfProgramFolder() {
     uint8_t deviceType = 0;

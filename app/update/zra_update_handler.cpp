@@ -5,45 +5,45 @@
 #include <QNetworkAccessManager>
 #include <QTimer>
 
-#include "core/program_time.h"
 #include "core/system_util.h"
-#include "update/package_file_writer.h"
-#include "update/update_timing.h"
 #include "update/worker_wait.h"
 
 CZRAUpdateHandler::CZRAUpdateHandler(UpdaterParts parts)
     : QThread(nullptr),
       m_pTcpClientSocket(std::move(parts.receiverConnection)),
-      m_dongleUsbIds(std::move(parts.dongleUsbIds)),
-      m_serviceSettings(std::move(parts.serviceSettings)) {
-    m_qsDownloadFileVersion.clear();
+      m_serviceSettings(std::move(parts.serviceSettings)),
+      m_serviceClient(m_serviceSettings, m_package),
+      m_serviceDownload({.client = m_serviceClient,
+                         .settings = m_serviceSettings,
+                         .package = m_package,
+                         .pacing = m_pacing,
+                         .watchers = *this,
+                         .isStopping = [this] { return _isStopping(); }}),
+      m_receiverDownload(
+          {.connection = *m_pTcpClientSocket,
+           .dongleUsbIds = std::move(parts.dongleUsbIds),
+           .package = m_package,
+           .pacing = m_pacing,
+           .progress = [this](qint64 filled,
+                              qint64 total) { _emitDownloadProgress(filled, total); }}),
+      m_installation(m_pacing, [this](qint64 filecount, qint64 totalFiles) {
+          emit sigSaveFileProgress(double(filecount) / double(totalFiles), filecount, totalFiles);
+      }) {
     _updataInfoReset();
     start(QThread::InheritPriority);
 }
 
-CZRAUpdateHandler::~CZRAUpdateHandler() {
-    {
-        QMutexLocker locker(&m_update_Mutex);
-        m_bStopping = true;
-        m_update_WaitCond.wakeOne();
-        // The slots that normally end the worker's waits run on this thread, which is busy here.
-        if (m_pWorkerWait != nullptr) {
-            m_pWorkerWait->wake();
-        }
-    }
-    cancelDownloadUpdate();
-    wait();
-}
-
+// The worker loop: sleeps while the queue is empty and runs one command at a time, in the order
+// queued, until the updater is destroyed. Its wait and the service download's watchdog belong to
+// this thread and end with it.
 void CZRAUpdateHandler::run() {
-    m_pNetworkManager = nullptr;
     WorkerWait workerWait;
     QTimer detectTimer;
     {
         QMutexLocker locker(&m_update_Mutex);
         m_pWorkerWait = &workerWait;
     }
-    m_pDetectTimer = &detectTimer;
+    m_serviceDownload.attachWorker(&workerWait, &detectTimer);
     qDebug("==== %s : %d >>>>>>>>", "run", __LINE__);
     for (;;) {
         m_update_Mutex.lock();
@@ -67,11 +67,22 @@ void CZRAUpdateHandler::run() {
         _runCommand(command);
     }
     // The last download's objects belong to this thread and end with it.
-    m_pPackageWriter.reset();
-    delete m_pNetworkManager;
-    m_pNetworkManager = nullptr;
-    m_pDownloadReply = nullptr;
-    m_pDetectTimer = nullptr;
+    m_serviceDownload.releaseOnWorkerThread();
+    m_serviceDownload.attachWorker(nullptr, nullptr);
+}
+
+CZRAUpdateHandler::~CZRAUpdateHandler() {
+    {
+        QMutexLocker locker(&m_update_Mutex);
+        m_bStopping = true;
+        m_update_WaitCond.wakeOne();
+        // The slots that normally end the worker's waits run on this thread, which is busy here.
+        if (m_pWorkerWait != nullptr) {
+            m_pWorkerWait->wake();
+        }
+    }
+    cancelDownloadUpdate();
+    wait();
 }
 
 void CZRAUpdateHandler::setUpdateActive(char command) {
@@ -102,40 +113,113 @@ void CZRAUpdateHandler::_runCommand(char command) {
     }
 }
 
+void CZRAUpdateHandler::_checkUpdate() {
+    emit sigUpdateCheckNewVersionResult(m_serviceClient.queryPackage(m_bIsTestMode.load()) ? 0 : 1);
+}
+
+void CZRAUpdateHandler::_downloadUpdateFile() {
+    const uint state = m_serviceDownload.run(m_bIsTestMode.load());
+    if (state == ZraDownloadServiceSuccess) {
+        _reportDownloadFileSuccess(state);
+    } else {
+        _reportDownloadFileFailed(state);
+    }
+}
+
+void CZRAUpdateHandler::_downloadUpdateFileFromDevice() {
+    const uint state = m_receiverDownload.run();
+    if (state == ZraDownloadDeviceSuccess) {
+        _reportDownloadFileSuccess(state);
+    } else {
+        _reportDownloadFileFailed(state);
+    }
+}
+
+void CZRAUpdateHandler::_installUpdateFile() {
+    emit sigInstallFileResult(m_installation._installUpdateFile());
+}
+
 void CZRAUpdateHandler::_updataInfoReset() {
-    m_nInfoId = 0;
-    m_qsVersion.clear();
-    m_qsAppName.clear();
-    m_nAppSize = 0;
+    m_package.resetDescription();
 }
 
 void CZRAUpdateHandler::_reportDownloadFileSuccess(uint state) {
     CSystemUtil* util = CSystemUtil::getInstance();
     util->hideWindowsFile(util->getKestroZiveZraZipFilePath());
-    emit sigUpdateDownloadUpdateResult(true, state, m_qsVersion);
+    emit sigUpdateDownloadUpdateResult(true, state, m_package.m_qsVersion);
 }
 
 void CZRAUpdateHandler::_reportDownloadFileFailed(uint state) {
-    m_pPackageWriter.reset();
-    _removeOldZraAppFolder();
+    PackageInstallation::_removeOldZraAppFolder();
     CSystemUtil::getInstance()->deleteKestroZiveZraZipFile();
     emit sigUpdateDownloadUpdateResult(false, state, QString());
 }
 
-qint64 CZRAUpdateHandler::_elapsedDownloadMs() const {
-    return programClockMs() - m_downloadStartMs.load();
+void CZRAUpdateHandler::_emitDownloadProgress(qint64 downloadedBytes, qint64 totalBytes) {
+    emit sigUpdateNewVersionDownloadProgress(double(downloadedBytes) / double(totalBytes),
+                                             downloadedBytes, totalBytes);
 }
 
-void CZRAUpdateHandler::_restartDownloadTime() {
-    m_downloadStartMs.store(programClockMs());
-}
-
-bool CZRAUpdateHandler::_progressDue(bool isLast) {
-    m_nProgressSeen.store(1);
-    const qint64 now = _elapsedDownloadMs();
-    if (now - m_nLastProgressTime.load() > update_timing::kProgressSpacingMs || isLast) {
-        m_nLastProgressTime.store(now);
-        return true;
+void CZRAUpdateHandler::_connectDownloadSlots(QNetworkAccessManager* manager, QNetworkReply* reply,
+                                              QTimer* watchdog, bool connectSlots) {
+    if (connectSlots) {
+        connect(manager, &QNetworkAccessManager::finished, this,
+                &CZRAUpdateHandler::slot_downloadFileFinished);
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                &CZRAUpdateHandler::slot_downloadFileProgress);
+        connect(reply, &QNetworkReply::errorOccurred, this,
+                &CZRAUpdateHandler::slot_downloadFileStop);
+        connect(watchdog, &QTimer::timeout, this,
+                &CZRAUpdateHandler::slot_downloadFileDetectTimeout);
+    } else {
+        disconnect(manager, nullptr, this, nullptr);
+        disconnect(reply, nullptr, this, nullptr);
+        disconnect(watchdog, nullptr, this, nullptr);
     }
-    return false;
+}
+
+void CZRAUpdateHandler::slot_downloadFileProgress(qint64 bytesReceived, qint64 bytesTotal) {
+    if (m_pacing.due(bytesReceived == bytesTotal)) {
+        _emitDownloadProgress(bytesReceived, bytesTotal);
+    }
+}
+
+void CZRAUpdateHandler::slot_downloadFileFinished(QNetworkReply*) {
+    m_serviceDownload.replyFinished();
+    _wakeWorker();
+}
+
+void CZRAUpdateHandler::slot_downloadFileStop(QNetworkReply::NetworkError code) {
+    m_serviceDownload.replyFailed();
+    _wakeWorker();
+    qDebug() << "network error code:" << code;
+}
+
+void CZRAUpdateHandler::slot_downloadFileDetectTimeout() {
+    _wakeWorker();
+}
+
+void CZRAUpdateHandler::cancelDownloadUpdate() {
+    const uint64_t generation = m_serviceDownload.requestCancel();
+    QMutexLocker locker(&m_update_Mutex);
+    if (m_pWorkerWait == nullptr) {
+        return;
+    }
+    // The reply belongs to the worker thread: it is aborted there, and only when it is still the
+    // download that was running when the user asked.
+    QMetaObject::invokeMethod(
+        m_pWorkerWait, [this, generation] { m_serviceDownload.abortIfRunning(generation); },
+        Qt::QueuedConnection);
+}
+
+bool CZRAUpdateHandler::_isStopping() {
+    QMutexLocker locker(&m_update_Mutex);
+    return m_bStopping;
+}
+
+void CZRAUpdateHandler::_wakeWorker() {
+    QMutexLocker locker(&m_update_Mutex);
+    if (m_pWorkerWait != nullptr) {
+        m_pWorkerWait->wake();
+    }
 }

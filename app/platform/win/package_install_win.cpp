@@ -5,7 +5,7 @@
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
-#include "update/zra_update_handler.h"
+#include "update/package_installation.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr char kPackageFolder[] = "kestroZra";
 
 }  // namespace
 
-void CZRAUpdateHandler::_installUpdateFile() {
+bool PackageInstallation::_installUpdateFile() {
     CSystemUtil* util = CSystemUtil::getInstance();
     const QString installFolder = util->getKestroZiveZRAInHddPath();
     if (QFileInfo(platformPath(installFolder)).isDir()) {
@@ -22,5 +22,5 @@ void CZRAUpdateHandler::_installUpdateFile() {
     QDir().mkdir(platformPath(installFolder));
     const int result = _unzipFileForOneFolder(util->getKestroZiveZraZipFilePath(), installFolder,
                                               QLatin1String(kPackageFolder));
-    emit sigInstallFileResult(result == 0);
+    return result == 0;
 }

@@ -16,10 +16,10 @@
 #include "core/kestro_lib_platform.h"
 #include "core/platform_paths.h"
 #include "core/system_util.h"
-#include "core/tcp_client_socket.h"
 #include "kestro/services/receiver_file_server.h"
 #include "kestro/services/update_service.h"
 #include "kestro_test/temporary_machine.h"
+#include "update/tunnel_receiver_connection.h"
 #include "update/zra_update_handler.h"
 #include "updater_fixture.h"
 #include "wifi_handler_fixture.h"
@@ -32,23 +32,6 @@ namespace fs = std::filesystem;
 using services::Answer;
 
 constexpr int kResultWaitMs = 60000;
-
-// The receiver connection as the program makes it: the tunnelled socket.
-class TunnelSocketConnection : public ReceiverConnection {
-  public:
-    bool connectToHost(const QString& host, quint16 port, int msecs) override {
-        return m_socket.connectToHost(host, port, msecs);
-    }
-    qint64 write(const char* data, qint64 size) override { return m_socket.write(data, size); }
-    bool waitForReadyRead(int msecs) override { return m_socket.waitForReadyRead(msecs); }
-    qint64 bytesAvailable() override { return m_socket.bytesAvailable(); }
-    qint64 read(char* data, qint64 maxSize) override { return m_socket.read(data, maxSize); }
-    void abort() override { m_socket.abort(); }
-    bool waitForDisconnected(int msecs) override { return m_socket.waitForDisconnected(msecs); }
-
-  private:
-    CTcpClientSocket m_socket;
-};
 
 // The ids of the dongle that holds the current folder (the program's folder on the volume), read
 // through the library.
@@ -80,7 +63,7 @@ class TunnelReceiverDownloadTest : public WifiHandlerTest {
             return;
         }
         UpdaterParts parts;
-        parts.receiverConnection = std::make_unique<TunnelSocketConnection>();
+        parts.receiverConnection = std::make_unique<TunnelReceiverConnection>();
         parts.dongleUsbIds = dongleOfCurrentFolder;
         updater_ = std::make_unique<CZRAUpdateHandler>(std::move(parts));
         downloadSpy_ = std::make_unique<QSignalSpy>(

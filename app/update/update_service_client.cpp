@@ -1,11 +1,10 @@
-// The updater's questions to the update web service: which address to use, whether a package
-// is offered, and the package's MD5.
+#include "update/update_service_client.h"
+
 #include <QDebug>
 
 #include "update/update_service_protocol.h"
 #include "update/update_service_request.h"
 #include "update/update_timing.h"
-#include "update/zra_update_handler.h"
 
 namespace {
 
@@ -15,17 +14,21 @@ constexpr qint64 kMaxServiceAnswerBytes = 1024 * 1024;
 
 }  // namespace
 
-QString CZRAUpdateHandler::_getDownloadServer() {
-    return _getDownloadServerForWorldWide();
+UpdateServiceClient::UpdateServiceClient(const UpdateServiceSettings& settings,
+                                         UpdatePackage& package)
+    : m_serviceSettings(settings), m_package(package) {}
+
+QString UpdateServiceClient::_getDownloadServer(bool testMode) {
+    return _getDownloadServerForWorldWide(testMode);
 }
 
-QString CZRAUpdateHandler::_getDownloadServerForWorldWide() {
-    const UpdateServiceAddresses& addresses = m_serviceSettings.addresses(m_bIsTestMode.load());
+QString UpdateServiceClient::_getDownloadServerForWorldWide(bool testMode) {
+    const UpdateServiceAddresses& addresses = m_serviceSettings.addresses(testMode);
     return _checkUrlIsResponse(update_protocol::probeUrl(addresses.base)) ? addresses.base
                                                                           : addresses.fallback;
 }
 
-bool CZRAUpdateHandler::_checkUrlIsResponse(const QString& url) {
+bool UpdateServiceClient::_checkUrlIsResponse(const QString& url) {
     qDebug() << "CZRAUpdateHandler : qsUrl = " << url;
     const ServiceAnswer answer =
         getAndWait(url, m_serviceSettings.sslConfiguration(),
@@ -35,12 +38,11 @@ bool CZRAUpdateHandler::_checkUrlIsResponse(const QString& url) {
     return isWork;
 }
 
-void CZRAUpdateHandler::_checkUpdate() {
-    _updataInfoReset();
-    const QString base = _getDownloadServer();
+bool UpdateServiceClient::queryPackage(bool testMode) {
+    m_package.resetDescription();
+    const QString base = _getDownloadServer(testMode);
     if (base.isEmpty()) {
-        emit sigUpdateCheckNewVersionResult(1);
-        return;
+        return false;
     }
     const QString url = update_protocol::versionQueryUrl(base);
     qDebug() << "_checkUpdate : qsUrl = " << url;
@@ -49,31 +51,30 @@ void CZRAUpdateHandler::_checkUpdate() {
                    update_timing::hostMs(update_timing::kServiceAnswerMs), kMaxServiceAnswerBytes);
     if (answer.error != QNetworkReply::NoError) {
         qDebug() << "failure:" << answer.errorText;
-        emit sigUpdateCheckNewVersionResult(1);
-        return;
+        return false;
     }
     _saveGetVersionInfo(update_protocol::bodyText(answer.body));
-    emit sigUpdateCheckNewVersionResult(m_nInfoId != 0 ? 0 : 1);
+    return m_package.m_nInfoId != 0;
 }
 
-void CZRAUpdateHandler::_saveGetVersionInfo(const QString& answer) {
+void UpdateServiceClient::_saveGetVersionInfo(const QString& answer) {
     const update_protocol::PackageDescription description =
         update_protocol::parsePackageDescription(answer);
-    m_nInfoId = description.infoId;
-    m_qsVersion = description.version;
-    m_qsAppName = description.appName;
-    m_nAppSize = description.appSize;
+    m_package.m_nInfoId = description.infoId;
+    m_package.m_qsVersion = description.version;
+    m_package.m_qsAppName = description.appName;
+    m_package.m_nAppSize = description.appSize;
 }
 
-bool CZRAUpdateHandler::_readMd5Info(const QString& base) {
-    m_qsMD5Info.clear();
-    if (m_qsAppName.isEmpty() || base.isEmpty()) {
+bool UpdateServiceClient::_readMd5Info(const QString& base) {
+    m_package.m_qsMD5Info.clear();
+    if (m_package.m_qsAppName.isEmpty() || base.isEmpty()) {
         return false;
     }
     const QSslConfiguration ssl = m_serviceSettings.sslConfiguration();
     const int limit = update_timing::hostMs(update_timing::kServiceAnswerMs);
-    const ServiceAnswer answer =
-        getAndWait(update_protocol::md5Url(base, m_nInfoId), ssl, limit, kMaxServiceAnswerBytes);
+    const ServiceAnswer answer = getAndWait(update_protocol::md5Url(base, m_package.m_nInfoId), ssl,
+                                            limit, kMaxServiceAnswerBytes);
     if (answer.error != QNetworkReply::NoError) {
         qDebug() << "_readMd5Info - error1 = " << answer.error;
         return false;
@@ -89,11 +90,11 @@ bool CZRAUpdateHandler::_readMd5Info(const QString& base) {
             qDebug() << "_readMd5Info - error2 = " << redirected.error;
             return false;
         }
-        m_qsMD5Info = update_protocol::md5Text(redirected.body);
+        m_package.m_qsMD5Info = update_protocol::md5Text(redirected.body);
         return true;
     }
     if (answer.status == 200) {
-        m_qsMD5Info = update_protocol::md5Text(answer.body);
+        m_package.m_qsMD5Info = update_protocol::md5Text(answer.body);
         return true;
     }
     return false;
