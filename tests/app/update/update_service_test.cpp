@@ -1,6 +1,7 @@
 // The updater against the update service stand-in over HTTPS: the check, the download with its
 // redirects, watchdog and cancellation, verification, and the clean-up after every failure.
 #include <QFileInfo>
+#include <QSslCertificate>
 #include <fstream>
 
 #include "updater_fixture.h"
@@ -342,6 +343,29 @@ TEST_F(UpdateServiceTest, CommandsRunInOrderAndUnknownBytesAreConsumedSilently) 
     EXPECT_EQ(checkSpy_->at(1).at(0).toInt(), 1);
     EXPECT_EQ(anyDownload.count(), 0);
     EXPECT_EQ(installSpy_->count(), 0);
+}
+
+// The trust configuration is kept per file of extra authorities: each one trusts its own
+// authorities beside the system's, whichever was asked for first.
+TEST(UpdateServiceTrustTest, EachFileOfExtraAuthoritiesIsTrustedBesideTheSystemStore) {
+    const QString caFile = QString::fromStdString(testCertificate("ca.pem").string());
+    const QList<QSslCertificate> testAuthority = QSslCertificate::fromPath(caFile, QSsl::Pem);
+    ASSERT_EQ(testAuthority.size(), 1);
+    UpdateServiceSettings withTestAuthority;
+    withTestAuthority.extraCertificateAuthorities = caFile;
+    const UpdateServiceSettings systemOnly;
+
+    for (int round = 0; round < 2; ++round) {
+        const QList<QSslCertificate> trusted =
+            withTestAuthority.sslConfiguration().caCertificates();
+        EXPECT_TRUE(trusted.contains(testAuthority.first()));
+        for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates()) {
+            ASSERT_TRUE(trusted.contains(system));
+        }
+        EXPECT_FALSE(
+            systemOnly.sslConfiguration().caCertificates().contains(testAuthority.first()));
+        EXPECT_EQ(systemOnly.sslConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+    }
 }
 
 }  // namespace
