@@ -42,12 +42,17 @@ UpdateServiceSettings UpdateServiceSettings::fromEnvironment() {
 QSslConfiguration UpdateServiceSettings::sslConfiguration() const {
     // Reading the system's store takes a good part of a second, and every request of an update
     // needs the configuration: each one is built once per process and shared from then on.
-    static std::mutex mutex;
-    static std::map<QString, QSslConfiguration> built;
-    const std::lock_guard lock(mutex);
-    auto found = built.find(extraCertificateAuthorities);
-    if (found == built.end()) {
-        found = built
+    struct Built {
+        std::mutex mutex;
+        std::map<QString, QSslConfiguration> byFile;
+    };
+    // Never destroyed: the program's updater worker is not joined and may still ask while the
+    // process exits.
+    static Built* const built = new Built;
+    const std::lock_guard lock(built->mutex);
+    auto found = built->byFile.find(extraCertificateAuthorities);
+    if (found == built->byFile.end()) {
+        found = built->byFile
                     .emplace(extraCertificateAuthorities,
                              configurationTrusting(extraCertificateAuthorities))
                     .first;
