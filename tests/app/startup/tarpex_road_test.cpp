@@ -131,13 +131,6 @@ class UnplugTest : public TarpexRoadTest, public testing::WithParamInterface<Unp
 };
 
 TEST_P(UnplugTest, EndsTheProgram) {
-    if (!kWindowsFlavour) {
-        // The macOS HID layer learns of a removed device only from the HID manager's removal
-        // callback, delivered on the run loop (default mode) the manager was scheduled on, which
-        // no thread of the library runs: a connected keypad's reads go on waiting, the removal
-        // is never given and the program stays.
-        GTEST_SKIP() << "the macOS flavour misses the removal of a connected dongle";
-    }
     plugDongle(GetParam().shape);
     GetParam().prepare(*this);
     startFromDongle();
