@@ -16,7 +16,7 @@
 #include "mq/zd_mq.h"
 #include "util/zd_util.h"
 #include "wifi/wifi_model.h"
-#include "wifi/wifi_platform.h"
+#include "wifi/wifi_interface.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ hid_device* searchInterface(uint16_t* productId) {
     const tZd_WifiSearch search = {
         zd_Kestro_Wifi_GetkestroDeviceModel(), zd_Kestro_Wifi_IsTestKestroWifiDevice(),
         zd_Kestro_Wifi_GetDiskPath(), zd_Kestro_Wifi_GetDiskSerialNumberWideChar()};
-    return zd_WifiPlatform_OpenInterface(&search, productId);
+    return zd_WifiInterface_Open(&search, productId);
 }
 
 void connectInterface(hid_device* device, uint16_t productId) {
@@ -187,7 +187,7 @@ void closeInterface() {
     hid_close(_gp_pHIDWifiHandle);
     _gp_pHIDWifiHandle = nullptr;
     pthread_mutex_unlock(&_gp_hidDeviceLock);
-    zd_WifiPlatform_ForgetKestroOne();
+    zd_WifiInterface_ForgetKestroOne();
 }
 
 void disconnectInterface() {
