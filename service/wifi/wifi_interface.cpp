@@ -99,16 +99,15 @@ void zd_WifiInterface_ForgetKestroOne(void) {
 }
 
 hid_device* zd_WifiInterface_OpenByIds(const tZd_WifiSearch*, unsigned short productId, int) {
-    return hid_openForReportSize(ZD_WIFI_INTERFACE_VENDOR, productId,
-                                 ZD_WIFI_INTERFACE_REPORT_SIZE, ZD_WIFI_INTERFACE_REPORT_SIZE);
+    return hid_openForReportSize(ZD_WIFI_INTERFACE_VENDOR, productId, ZD_WIFI_INTERFACE_REPORT_SIZE,
+                                 ZD_WIFI_INTERFACE_REPORT_SIZE);
 }
 
 hid_device* zd_WifiInterface_OpenBySerialNumber(const tZd_WifiSearch* search,
                                                 unsigned short productId, int) {
-    return hid_openForReportSizeAndSerialNumber(ZD_WIFI_INTERFACE_VENDOR, productId,
-                                                ZD_WIFI_INTERFACE_REPORT_SIZE,
-                                                ZD_WIFI_INTERFACE_REPORT_SIZE,
-                                                search->serialNumber);
+    return hid_openForReportSizeAndSerialNumber(
+        ZD_WIFI_INTERFACE_VENDOR, productId, ZD_WIFI_INTERFACE_REPORT_SIZE,
+        ZD_WIFI_INTERFACE_REPORT_SIZE, search->serialNumber);
 }
 
 extern "C" {
