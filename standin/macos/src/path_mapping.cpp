@@ -1,5 +1,7 @@
 #include "kestro_macos/path_mapping.h"
 
+#include <optional>
+
 #include "kestro/machine/current_machine.h"
 
 namespace kestro::macos {
@@ -31,13 +33,18 @@ std::optional<std::string_view> inside(std::string_view path, std::string_view f
 
 }  // namespace
 
+bool isMappedPath(std::string_view path) {
+    return inside(path, kMountFolder).has_value();
+}
+
 fs::path toHostPath(std::string_view macPath) {
-    const fs::path mountFolder = machineMountFolder();
     const auto rest = inside(macPath, kMountFolder);
-    if (mountFolder.empty() || !rest) {
+    if (!rest) {
         return fs::path(macPath);
     }
-    return fs::path(mountFolder.string() + std::string(*rest));
+    const fs::path mountFolder = machineMountFolder();
+    return mountFolder.empty() ? fs::path(macPath)
+                               : fs::path(mountFolder.string() + std::string(*rest));
 }
 
 std::string toMacPath(const fs::path& hostPath) {

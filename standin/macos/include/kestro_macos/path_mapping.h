@@ -1,6 +1,10 @@
-// The volumes of the simulated machine as a macOS program sees them: mounted at
-// "/Volumes/<name>", while on the host they lie in the machine's own "Volumes" folder. Every
-// other path (the home folder, the temporary folder) is the host's path into the machine.
+// The one place where the macOS paths of the macOS flavour meet the host's file system. The
+// volumes of the simulated machine are mounted at "/Volumes/<name>" for the program, while on the
+// host they lie in the machine's own "Volumes" folder. Every other path (the home folder, the
+// temporary folder) is the host's path into the machine. The stand-in calls that report paths
+// (statfs, DiskArbitration, bundles) give the macOS form; the product's own C file calls reach
+// toHostPath through the link (c_file_calls.cpp), its Qt and C++ library file calls through the
+// programs' path seams.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +12,10 @@
 #include <string_view>
 
 namespace kestro::macos {
+
+// Whether `path` is one that toHostPath maps (it lies under "/Volumes"). Answers without reading
+// the machine, so the file calls of the stand-ins themselves never come back here.
+bool isMappedPath(std::string_view path);
 
 // The host path of a macOS path: "/Volumes/<name>/..." becomes the machine's volume folder;
 // any other path stays as it is (also every path when no machine is set).
