@@ -10,18 +10,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMountFolder = "/Volumes";
+// A macOS folder and the folder of the simulated machine that takes its place on this host.
+struct MappedFolder {
+    std::string_view macFolder;
+    fs::path (*hostFolder)(const machine::Machine& machine);
+};
 
-// The host folder that holds the machine's volumes; empty without a machine.
-fs::path machineMountFolder() {
-    const auto machine = machine::currentMachine();
-    return machine->hasFolder() ? machine->root() / "Volumes" : fs::path();
-}
+// The volumes' mount folder, and the folder that holds the users' home folders.
+constexpr MappedFolder kMappedFolders[] = {
+    {"/Volumes", [](const machine::Machine& machine) { return machine.root() / "Volumes"; }},
+    {"/Users", [](const machine::Machine& machine) { return machine.homeFolder().parent_path(); }},
+};
 
 // The rest of `path` after `folder` ("" for the folder itself, "/x" inside it), or none when
 // the path does not lie in the folder.
 std::optional<std::string_view> inside(std::string_view path, std::string_view folder) {
-    if (!path.starts_with(folder)) {
+    if (folder.empty() || !path.starts_with(folder)) {
         return std::nullopt;
     }
     const std::string_view rest = path.substr(folder.size());
@@ -34,24 +38,42 @@ std::optional<std::string_view> inside(std::string_view path, std::string_view f
 }  // namespace
 
 bool isMappedPath(std::string_view path) {
-    return inside(path, kMountFolder).has_value();
+    for (const MappedFolder& folder : kMappedFolders) {
+        if (inside(path, folder.macFolder)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 fs::path toHostPath(std::string_view macPath) {
-    const auto rest = inside(macPath, kMountFolder);
-    if (!rest) {
+    if (!isMappedPath(macPath)) {
         return fs::path(macPath);
     }
-    const fs::path mountFolder = machineMountFolder();
-    return mountFolder.empty() ? fs::path(macPath)
-                               : fs::path(mountFolder.string() + std::string(*rest));
+    const auto machine = machine::currentMachine();
+    if (!machine->hasFolder()) {
+        return fs::path(macPath);
+    }
+    for (const MappedFolder& folder : kMappedFolders) {
+        if (const auto rest = inside(macPath, folder.macFolder)) {
+            return fs::path(folder.hostFolder(*machine).string() + std::string(*rest));
+        }
+    }
+    return fs::path(macPath);
 }
 
 std::string toMacPath(const fs::path& hostPath) {
-    const fs::path mountFolder = machineMountFolder();
     const std::string path = hostPath.string();
-    const auto rest = mountFolder.empty() ? std::nullopt : inside(path, mountFolder.string());
-    return rest ? std::string(kMountFolder) + std::string(*rest) : path;
+    const auto machine = machine::currentMachine();
+    if (!machine->hasFolder()) {
+        return path;
+    }
+    for (const MappedFolder& folder : kMappedFolders) {
+        if (const auto rest = inside(path, folder.hostFolder(*machine).string())) {
+            return std::string(folder.macFolder) + std::string(*rest);
+        }
+    }
+    return path;
 }
 
 }  // namespace kestro::macos
