@@ -14,9 +14,6 @@ namespace mac {
 // The path to give to file-system calls for one of the program's macOS paths.
 std::filesystem::path hostPath(std::string_view macPath);
 
-// The program's macOS form of a path that a file-system call gave back.
-std::string macPath(const std::filesystem::path& hostPath);
-
 // The path of the streaming application's control socket.
 std::string controlSocketPath();
 
