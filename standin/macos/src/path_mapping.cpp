@@ -1,5 +1,6 @@
 #include "kestro_macos/path_mapping.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "kestro/machine/current_machine.h"
@@ -10,16 +11,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the path below "/Volumes" (`rest`, "" for the folder itself) lies on a volume the
+// machine has mounted, or is the mount folder itself. A volume that was unplugged is gone from
+// "/Volumes", whatever its folder in the machine still holds.
+bool onMountedVolume(const machine::Machine& machine, std::string_view rest) {
+    std::string_view name = rest;
+    if (!name.empty()) {
+        name.remove_prefix(1);  // the "/" after "/Volumes"
+    }
+    name = name.substr(0, name.find('/'));
+    return name.empty() ||
+           std::any_of(machine.volumes().begin(), machine.volumes().end(),
+                       [&](const machine::Volume& volume) { return volume.name == name; });
+}
+
 // A macOS folder and the folder of the simulated machine that takes its place on this host.
 struct MappedFolder {
     std::string_view macFolder;
     fs::path (*hostFolder)(const machine::Machine& machine);
+    // Whether a path below the folder is there on the machine; one that is not stays unmapped,
+    // and names nothing on this host.
+    bool (*present)(const machine::Machine& machine, std::string_view rest);
 };
 
 // The volumes' mount folder, and the folder that holds the users' home folders.
 constexpr MappedFolder kMappedFolders[] = {
-    {"/Volumes", [](const machine::Machine& machine) { return machine.root() / "Volumes"; }},
-    {"/Users", [](const machine::Machine& machine) { return machine.homeFolder().parent_path(); }},
+    {"/Volumes", [](const machine::Machine& machine) { return machine.root() / "Volumes"; },
+     onMountedVolume},
+    {"/Users", [](const machine::Machine& machine) { return machine.homeFolder().parent_path(); },
+     [](const machine::Machine&, std::string_view) { return true; }},
 };
 
 // The rest of `path` after `folder` ("" for the folder itself, "/x" inside it), or none when
@@ -55,7 +75,8 @@ fs::path toHostPath(std::string_view macPath) {
         return fs::path(macPath);
     }
     for (const MappedFolder& folder : kMappedFolders) {
-        if (const auto rest = inside(macPath, folder.macFolder)) {
+        const auto rest = inside(macPath, folder.macFolder);
+        if (rest && folder.present(*machine, *rest)) {
             return fs::path(folder.hostFolder(*machine).string() + std::string(*rest));
         }
     }

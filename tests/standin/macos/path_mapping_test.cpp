@@ -50,10 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"FileOnAVolume", "/Volumes/KESTRO/a b/c.app", "Volumes/KESTRO/a b/c.app"},
         MappingCase{"HomeFolder", "/Users/kestro", "C/Users/kestro"},
         MappingCase{"FileAtHome", "/Users/kestro/.Velmo/x", "C/Users/kestro/.Velmo/x"},
+        MappingCase{"VolumeNotMounted", "/Volumes/OTHER/x", nullptr},
         MappingCase{"NameThatOnlyStartsLikeAFolder", "/VolumesX/KESTRO", nullptr},
         MappingCase{"OtherFolder", "/tmp/x", nullptr},
         MappingCase{"RelativePath", "Volumes/KESTRO", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An unplugged volume is gone from "/Volumes" even while its folder stays in the machine.
+TEST(PathMappingUnplugTest, UnpluggedVolumeNamesNothing) {
+    kestro::test::TemporaryMachine machine;
+    machine.builder().add(km::Shape::Kestro).save();
+    const fs::path folder = machine.root() / "Volumes" / "KESTRO";
+    ASSERT_EQ(toHostPath("/Volumes/KESTRO/x"), folder / "x");
+
+    km::Machine description = km::Machine::load(machine.root());
+    ASSERT_TRUE(description.removePlugged(machine.builder().plugged().back().plugId));
+    description.save();
+
+    EXPECT_EQ(toHostPath("/Volumes/KESTRO/x"), fs::path("/Volumes/KESTRO/x"));
+    EXPECT_TRUE(fs::exists(folder));
+}
 
 TEST(PathMappingWithoutMachineTest, EveryPathStaysAsItIs) {
     ::unsetenv(km::kMachineVariable);
