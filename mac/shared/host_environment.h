@@ -1,7 +1,8 @@
 // Where the macOS programs meet their host: file paths, the streaming application's control
 // socket and waits. On macOS these are the system's own; built against the stand-ins of another
-// host, paths under "/Volumes" lie in the simulated machine's folder, the socket lies in the
-// machine's temporary folder, and waits run on the machine's clock (its time factor applies).
+// host, paths under "/Volumes" and "/Users" lie in the simulated machine's folder, the socket lies
+// in the machine's temporary folder, and waits run on the machine's clock (its time factor
+// applies).
 #pragma once
 
 #include <chrono>

@@ -1,8 +1,9 @@
 // The C library's file calls of the product's macOS code, as that code sees them on this host:
-// a path under "/Volumes" goes through the path mapping, every other path reaches the host's call
-// unchanged. The product's libraries and programs are linked with "--wrap=<call>" for each call
-// here (kestro_link_platform), so their plain `stat(path, ...)` lands in `__wrap_stat`; the
-// stand-ins themselves are linked without it and call the host's functions directly.
+// a macOS path that the path mapping takes ("/Volumes/...", "/Users/...") reaches the machine's
+// folder, every other path reaches the host's call unchanged. The product's libraries and programs
+// are linked with "--wrap=<call>" for each call here (kestro_link_platform), so their plain
+// `stat(path, ...)` lands in `__wrap_stat`; the stand-ins themselves are linked without it and call
+// the host's functions directly.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
