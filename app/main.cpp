@@ -69,7 +69,7 @@ int runProgram(int argc, char** argv) {
     uint8_t deviceType = 0;
     uint32_t vendorId = 0;
     uint32_t productId = 0;
-    libApi->getDeviceInfoFromPath(libraryPathOf(programFolder), deviceType, vendorId, productId);
+    libApi->getDeviceInfoFromPath(programFolder, deviceType, vendorId, productId);
 
     CSystemUtil* const util = CSystemUtil::getInstance();
     if (util->checkKestroZiveZraZipFile() || !util->checkZraExeIsInHDD()) {

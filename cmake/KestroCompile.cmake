@@ -77,8 +77,19 @@ function(kestro_link_platform target)
     if(KESTRO_STANDINS)
         if(KESTRO_FLAVOUR STREQUAL "windows")
             target_link_libraries(${target} PRIVATE standin_win32)
+            set(c_file_calls fopen)
         else()
             target_link_libraries(${target} PRIVATE standin_macos)
+            set(c_file_calls stat lstat open fopen mkdir unlink)
+        endif()
+        # The C library's file calls of the target's own code take the flavour's paths: the link
+        # sends them to the stand-in's path mapping (standin/*/src/c_file_calls.cpp). A static
+        # library is no link of its own; the code of the suite's static libraries makes none of
+        # these calls.
+        get_target_property(type ${target} TYPE)
+        if(NOT type STREQUAL "STATIC_LIBRARY")
+            list(TRANSFORM c_file_calls PREPEND "LINKER:--wrap=")
+            target_link_options(${target} PRIVATE ${c_file_calls})
         endif()
     elseif(WIN32)
         target_link_libraries(${target} PRIVATE setupapi cfgmgr32)

@@ -15,10 +15,6 @@ void setCurrentDirToModuleDir();
 // with "/" separators; empty when it cannot be learned.
 QString programFolderPath();
 
-// The form in which the service library takes a path of the program's form: the same on the
-// real systems; against the macOS stand-ins the library works on host paths.
-QString libraryPathOf(const QString& programPath);
-
 // Whether the program keeps the display awake, and the system's token for it where it has one.
 struct PowerAssertion {
     bool held = false;

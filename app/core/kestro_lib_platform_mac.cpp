@@ -28,10 +28,6 @@ QString programFolderPath() {
     return known.isEmpty() ? QCoreApplication::applicationDirPath() : known;
 }
 
-QString libraryPathOf(const QString& programPath) {
-    return platformPath(programPath);
-}
-
 // One assertion at most: a second "on" keeps the one held, an "off" without one does nothing.
 void applyPowerState(bool on, PowerAssertion& assertion) {
     if (on && !assertion.held) {

@@ -4,18 +4,21 @@
 #include "kestro/machine/current_machine.h"
 #include "kestro_macos/path_mapping.h"
 
-// The macOS flavour on another host: the machine's volumes are mounted at "/Volumes/<name>" for
-// the program and lie in the machine folder on the host; other folders are host folders.
+// The macOS flavour on another host: the machine's volumes are mounted at "/Volumes/<name>" and
+// its home folders lie in "/Users" for the program, and in the machine folder on the host; other
+// folders are host folders.
 
 QString platformPath(const QString& path) {
     return QString::fromStdString(kestro::macos::toHostPath(path.toStdString()).string());
 }
 
-// The machine's home folder; none without a machine, so that nothing lands in the host's.
+// The machine's home folder ("/Users/<user>"); none without a machine, so that nothing lands in
+// the host's.
 QString platformHomePath() {
     const auto machine = kestro::machine::currentMachine();
-    return machine->hasFolder() ? QString::fromStdString(machine->homeFolder().string())
-                                : QString();
+    return machine->hasFolder()
+               ? QString::fromStdString(kestro::macos::toMacPath(machine->homeFolder()))
+               : QString();
 }
 
 QString platformCurrentPath() {

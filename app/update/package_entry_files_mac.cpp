@@ -22,7 +22,7 @@ void package_entry_files::applyMode(const QString& hostPath, unsigned permission
 
 std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
     struct statfs disk {};
-    if (::statfs(platformPath(path).toLocal8Bit().constData(), &disk) != 0) {
+    if (::statfs(path.toLocal8Bit().constData(), &disk) != 0) {
         return std::nullopt;
     }
     return uint64_t{disk.f_bavail} * disk.f_bsize;

@@ -10,8 +10,8 @@ namespace {
 DongleUsbIds dongleOfProgramFolder() {
     uint8_t deviceType = 0;
     DongleUsbIds ids;
-    CKestroLibApi::getInstance()->getDeviceInfoFromPath(libraryPathOf(programFolderPath()),
-                                                        deviceType, ids.vendorId, ids.productId);
+    CKestroLibApi::getInstance()->getDeviceInfoFromPath(programFolderPath(), deviceType,
+                                                        ids.vendorId, ids.productId);
     return ids;
 }
 

@@ -38,12 +38,12 @@ const std::vector<unsigned char>& benchmarkBytes() {
     return bytes;
 }
 
-// The benchmark file in the temporary folder, removed when the run ends.
+// The benchmark file in the current folder, removed when the run ends. A name relative to the
+// current folder means the same file to the library on every flavour, where an absolute host
+// path would be no Windows path.
 class BenchmarkFile {
   public:
-    BenchmarkFile()
-        : path_(fs::temp_directory_path() /
-                ("vornik-md5-bench-" + std::to_string(::getpid()) + ".bin")) {
+    BenchmarkFile() : path_("vornik-md5-bench-" + std::to_string(::getpid()) + ".bin") {
         std::ofstream file(path_, std::ios::binary);
         const auto& bytes = benchmarkBytes();
         file.write(reinterpret_cast<const char*>(bytes.data()),

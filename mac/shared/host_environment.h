@@ -1,7 +1,8 @@
 // Where the macOS programs meet their host: file paths, the streaming application's control
 // socket and waits. On macOS these are the system's own; built against the stand-ins of another
-// host, paths under "/Volumes" lie in the simulated machine's folder, the socket lies in the
-// machine's temporary folder, and waits run on the machine's clock (its time factor applies).
+// host, paths under "/Volumes" and "/Users" lie in the simulated machine's folder, the socket lies
+// in the machine's temporary folder, and waits run on the machine's clock (its time factor
+// applies).
 #pragma once
 
 #include <chrono>
@@ -13,9 +14,6 @@ namespace mac {
 
 // The path to give to file-system calls for one of the program's macOS paths.
 std::filesystem::path hostPath(std::string_view macPath);
-
-// The program's macOS form of a path that a file-system call gave back.
-std::string macPath(const std::filesystem::path& hostPath);
 
 // The path of the streaming application's control socket.
 std::string controlSocketPath();

@@ -14,10 +14,6 @@ std::filesystem::path hostPath(std::string_view macPath) {
     return kestro::macos::toHostPath(macPath);
 }
 
-std::string macPath(const std::filesystem::path& hostPath) {
-    return kestro::macos::toMacPath(hostPath);
-}
-
 // The product's socket lies in "/tmp/"; the machine's temporary folder takes its place.
 std::string controlSocketPath() {
     const std::string_view path = zra::kControlSocketPath;

@@ -9,10 +9,6 @@ std::filesystem::path hostPath(std::string_view macPath) {
     return std::filesystem::path(macPath);
 }
 
-std::string macPath(const std::filesystem::path& hostPath) {
-    return hostPath.string();
-}
-
 std::string controlSocketPath() {
     return zra::kControlSocketPath;
 }

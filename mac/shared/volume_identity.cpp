@@ -46,7 +46,7 @@ std::string descriptionPath(CFDictionaryRef description) {
                                           reinterpret_cast<UInt8*>(path), sizeof path)) {
         return {};
     }
-    return macPath(path);
+    return path;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ std::string descriptionPath(CFDictionaryRef description) {
 std::optional<VolumeIdentity> identifyVolume(const std::string& path, const std::string& caller) {
     const std::string prefix = "in " + caller + "(), ";
     struct statfs volume {};
-    if (statfs(hostPath(path).c_str(), &volume) != 0) {
+    if (statfs(path.c_str(), &volume) != 0) {
         programLog("find disk error.\n");
         return std::nullopt;
     }

@@ -41,18 +41,24 @@ class MacLookupTest : public ::testing::Test {
         EXPECT_EQ(kestro_IOLiveObjectCount(), ioObjectsBefore_) << "IOKit objects left";
     }
 
-    // Plugs one device and returns the mount folder of its volume.
-    fs::path plug(km::Shape shape, const km::PlugOptions& options = {}) {
+    // Plugs one device and returns the mount folder of its volume, "/Volumes/<name>".
+    std::string plug(km::Shape shape, const km::PlugOptions& options = {}) {
         machine_.builder().add(shape, options);
         const km::Machine& machine = machine_.builder().save();
         const std::string& diskId = machine_.builder().plugged().back().diskId;
         for (const km::Volume& volume : machine.volumes()) {
             if (volume.diskId == diskId) {
-                return machine.volumeFolder(volume);
+                return "/Volumes/" + volume.name;
             }
         }
         ADD_FAILURE() << "no volume on the plugged device";
         return {};
+    }
+
+    // Where the last plugged volume's files lie on this host, to put files there.
+    fs::path hostFolderOfLastVolume() {
+        const km::Machine& machine = machine_.builder().save();
+        return machine.volumeFolder(machine.volumes().back());
     }
 
     static Lookup physicalDriveInfo(const char* path) {
@@ -87,7 +93,7 @@ void PrintTo(const UsbCase& c, std::ostream* os) {
 class UsbStorageLookupTest : public MacLookupTest, public ::testing::WithParamInterface<UsbCase> {};
 
 TEST_P(UsbStorageLookupTest, GivesTheMountFolderAndLowerCaseIdsWithoutLeadingZeros) {
-    const fs::path folder = plug(GetParam().shape, {.serial = "ks0001"});
+    const std::string folder = plug(GetParam().shape, {.serial = "ks0001"});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
@@ -97,8 +103,8 @@ TEST_P(UsbStorageLookupTest, GivesTheMountFolderAndLowerCaseIdsWithoutLeadingZer
     EXPECT_STREQ(lookup.info.pid, GetParam().pid);
     EXPECT_STREQ(lookup.info.serialNumber, "KS0001");
     EXPECT_EQ(lookup.info.serialNumberLen, 6u);
-    EXPECT_EQ(lookup.info.diskPath, folder.string());
-    EXPECT_EQ(lookup.info.diskPathLen, folder.string().size());
+    EXPECT_EQ(lookup.info.diskPath, folder);
+    EXPECT_EQ(lookup.info.diskPathLen, folder.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MacLookupTest, HexadecimalIdsParseToTheUsbNumbers) {
-    const fs::path folder = plug(km::Shape::Kestro);
+    const std::string folder = plug(km::Shape::Kestro);
     const Lookup lookup = physicalDriveInfo(folder.c_str());
     ASSERT_EQ(lookup.result, 0);
     EXPECT_EQ(std::strtoul(lookup.info.vid, nullptr, 16), 0x05DDu);
@@ -131,19 +137,20 @@ void PrintTo(const PathCase& c, std::ostream* os) {
 class PathOnVolumeTest : public MacLookupTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(PathOnVolumeTest, AnyPathOnTheVolumeFindsItsMountFolder) {
-    const fs::path folder = plug(km::Shape::KestroWwVx20, {.serial = "A1"});
-    const fs::path path = folder / GetParam().relative;
+    const std::string folder = plug(km::Shape::KestroWwVx20, {.serial = "A1"});
+    const std::string path = folder + "/" + GetParam().relative;
+    const fs::path hostPath = hostFolderOfLastVolume() / GetParam().relative;
     if (GetParam().makeFolder) {
-        fs::create_directories(path);
+        fs::create_directories(hostPath);
     } else {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
+        fs::create_directories(hostPath.parent_path());
+        std::ofstream(hostPath) << "x";
     }
 
     const Lookup lookup = physicalDriveInfo(path.c_str());
 
     ASSERT_EQ(lookup.result, 0) << lookup.out;
-    EXPECT_EQ(lookup.info.diskPath, folder.string());
+    EXPECT_EQ(lookup.info.diskPath, folder);
     EXPECT_STREQ(lookup.info.pid, "e012");
     EXPECT_EQ(lookup.info.deviceType, DEVICE_TYPE_USB_STORAGE);
 }
@@ -157,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MacLookupTest, MissingPathOnAVolumeFails) {
-    const fs::path folder = plug(km::Shape::Kestro);
-    const Lookup lookup = physicalDriveInfo((folder / "no/such/file").c_str());
+    const std::string folder = plug(km::Shape::Kestro);
+    const Lookup lookup = physicalDriveInfo((folder + "/no/such/file").c_str());
     EXPECT_EQ(lookup.result, -1);
 }
 
@@ -176,7 +183,7 @@ void PrintTo(const SerialCase& c, std::ostream* os) {
 class SerialLookupTest : public MacLookupTest, public ::testing::WithParamInterface<SerialCase> {};
 
 TEST_P(SerialLookupTest, SerialIsUpperCasedAndItsBlanksCleaned) {
-    const fs::path folder = plug(km::Shape::Kestro, {.serial = GetParam().raw});
+    const std::string folder = plug(km::Shape::Kestro, {.serial = GetParam().raw});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
@@ -205,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MacLookupTest, UsbDiskWithoutSerialKeepsItsIdsButIsNotDetermined) {
-    const fs::path folder = plug(km::Shape::Kestro, {.withoutSerial = true});
+    const std::string folder = plug(km::Shape::Kestro, {.withoutSerial = true});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
@@ -218,7 +225,7 @@ TEST_F(MacLookupTest, UsbDiskWithoutSerialKeepsItsIdsButIsNotDetermined) {
 }
 
 TEST_F(MacLookupTest, SataDiskGivesItsOwnSerialAndNoUsbIds) {
-    const fs::path folder = plug(km::Shape::SataDisk, {.serial = "wd-ab 12 "});
+    const std::string folder = plug(km::Shape::SataDisk, {.serial = "wd-ab 12 "});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
@@ -228,11 +235,11 @@ TEST_F(MacLookupTest, SataDiskGivesItsOwnSerialAndNoUsbIds) {
     EXPECT_STREQ(lookup.info.pid, "");
     EXPECT_STREQ(lookup.info.serialNumber, "WD-AB_12");
     EXPECT_EQ(lookup.info.serialNumberLen, 9u);
-    EXPECT_EQ(lookup.info.diskPath, folder.string());
+    EXPECT_EQ(lookup.info.diskPath, folder);
 }
 
 TEST_F(MacLookupTest, SataDiskWithoutSerialIsNotDetermined) {
-    const fs::path folder = plug(km::Shape::SataDisk, {.withoutSerial = true});
+    const std::string folder = plug(km::Shape::SataDisk, {.withoutSerial = true});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
@@ -243,12 +250,12 @@ TEST_F(MacLookupTest, SataDiskWithoutSerialIsNotDetermined) {
 }
 
 TEST_F(MacLookupTest, PrintsEachStepOfAUsbLookupOnTheStandardOutput) {
-    const fs::path folder = plug(km::Shape::Kestro, {.serial = "ks 1 "});
+    const std::string folder = plug(km::Shape::Kestro, {.serial = "ks 1 "});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
     ASSERT_EQ(lookup.result, 0);
-    EXPECT_EQ(lookup.out, "in GetPhysicalDriveInfo(), diskPath = " + folder.string() +
+    EXPECT_EQ(lookup.out, "in GetPhysicalDriveInfo(), diskPath = " + folder +
                               "\n"
                               "in GetPhysicalDriveInfo(), deviceProtocol = USB\n"
                               "in GetPhysicalDriveInfo(), bsdName = disk2s1\n"
@@ -259,12 +266,12 @@ TEST_F(MacLookupTest, PrintsEachStepOfAUsbLookupOnTheStandardOutput) {
 }
 
 TEST_F(MacLookupTest, PrintsEachStepOfASataLookupOnTheStandardOutput) {
-    const fs::path folder = plug(km::Shape::SataDisk, {.serial = "S1"});
+    const std::string folder = plug(km::Shape::SataDisk, {.serial = "S1"});
 
     const Lookup lookup = physicalDriveInfo(folder.c_str());
 
     ASSERT_EQ(lookup.result, 0);
-    EXPECT_EQ(lookup.out, "in GetPhysicalDriveInfo(), diskPath = " + folder.string() +
+    EXPECT_EQ(lookup.out, "in GetPhysicalDriveInfo(), diskPath = " + folder +
                               "\n"
                               "in GetPhysicalDriveInfo(), deviceProtocol = SATA\n"
                               "in GetPhysicalDriveInfo(), bsdName = disk2s1\n"
@@ -273,7 +280,7 @@ TEST_F(MacLookupTest, PrintsEachStepOfASataLookupOnTheStandardOutput) {
 }
 
 TEST_F(MacLookupTest, UsbDiskWithoutSerialPrintsItsIdsThenTheMissingSerial) {
-    const fs::path folder = plug(km::Shape::UsbStick, {.withoutSerial = true});
+    const std::string folder = plug(km::Shape::UsbStick, {.withoutSerial = true});
     const Lookup lookup = physicalDriveInfo(folder.c_str());
     EXPECT_NE(lookup.out.find("in find_usb_info(), got usb pDeviceInfo->vid: 781\n"
                               "in find_usb_info(), got usb pDeviceInfo->pid: 5581\n"
@@ -308,19 +315,19 @@ TEST_F(MacLookupTest, NullPathFailsAtEveryLevel) {
 }
 
 TEST_F(MacLookupTest, IdentityExportFillsTheRecordForAPathOnTheDongle) {
-    const fs::path folder = plug(km::Shape::KestroEmeaVx20, {.serial = "ser9"});
+    const std::string folder = plug(km::Shape::KestroEmeaVx20, {.serial = "ser9"});
     DeviceInfo info;
     std::memset(&info, 0x5A, sizeof info);
 
     ::testing::internal::CaptureStdout();
-    const int32_t result = License_DeviceInfoGet((folder / ".").c_str(), &info);
+    const int32_t result = License_DeviceInfoGet((folder + "/.").c_str(), &info);
     ::testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(result, 0);
     EXPECT_EQ(info.deviceType, DEVICE_TYPE_USB_STORAGE);
     EXPECT_STREQ(info.pid, "e013");
     EXPECT_STREQ(info.serialNumber, "SER9");
-    EXPECT_EQ(info.diskPath, folder.string());
+    EXPECT_EQ(info.diskPath, folder);
 }
 
 struct NullObjectCase {
@@ -351,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lookups share nothing: parallel calls for different dongles each get their own device.
 TEST_F(MacLookupTest, ParallelLookupsEachFindTheirOwnDevice) {
-    const fs::path first = plug(km::Shape::Kestro, {.serial = "FIRST"});
-    const fs::path second = plug(km::Shape::KestroLaVx20, {.serial = "SECOND"});
+    const std::string first = plug(km::Shape::Kestro, {.serial = "FIRST"});
+    const std::string second = plug(km::Shape::KestroLaVx20, {.serial = "SECOND"});
     constexpr int kRounds = 50;
     std::vector<std::string> failures(4);
 

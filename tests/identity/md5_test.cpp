@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace km = kestro::machine;
 
 // The library reads files in 64 KiB chunks; sizes around that exercise the chunk seams.
 constexpr std::size_t kReadChunkSize = 64 * 1024;
@@ -104,16 +105,30 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BlockBoundaryTest,
                          ::testing::Values(1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000,
                                            kReadChunkSize + 1));
 
-// Files read in several chunks, ending on a chunk seam or inside a chunk, and the empty file.
-class FileDigestTest : public ::testing::TestWithParam<std::size_t> {
+// The library takes Windows paths: the files lie on a volume of the machine at drive E:.
+class Md5FileTest : public ::testing::Test {
   protected:
-    kestro::test::TemporaryFolder folder_;
+    void SetUp() override {
+        const auto& machine = machine_.builder().add(km::Shape::UsbStick, {.drive = "E:"}).save();
+        volume_ = machine.volumeFolder(machine.volumes().front());
+    }
+
+    // Writes `bytes` as `name` on the volume and returns its Windows path.
+    std::string putOnVolume(const char* name, const std::vector<unsigned char>& bytes) {
+        writeFile(volume_ / name, bytes);
+        return std::string("E:\\") + name;
+    }
+
+    kestro::test::TemporaryMachine machine_;
+    fs::path volume_;
 };
+
+// Files read in several chunks, ending on a chunk seam or inside a chunk, and the empty file.
+class FileDigestTest : public Md5FileTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(FileDigestTest, FileDigestMatchesOpenSsl) {
     const auto bytes = patternBytes(GetParam());
-    const fs::path path = folder_.path() / "content.bin";
-    writeFile(path, bytes);
+    const std::string path = putOnVolume("content.bin", bytes);
     char text[VORNIK_MD5_TEXT_SIZE];
     ASSERT_EQ(lutil_md5_file(path.c_str(), text), text);
     EXPECT_EQ(std::string(text), referenceDigest(bytes));
@@ -123,39 +138,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileDigestTest,
                          ::testing::Values(0, 4096, kReadChunkSize, 3 * kReadChunkSize + 17,
                                            4 * kReadChunkSize + 63));
 
-class Md5FileTest : public ::testing::Test {
-  protected:
-    kestro::test::TemporaryFolder folder_;
-};
-
 TEST_F(Md5FileTest, LineEndAndEndOfFileBytesAreDigestedAsStored) {
     const std::vector<unsigned char> bytes = {0x0d, 0x0a, 0x1a, 0x41};
-    const fs::path path = folder_.path() / "text-like.bin";
-    writeFile(path, bytes);
+    const std::string path = putOnVolume("text-like.bin", bytes);
     char text[VORNIK_MD5_TEXT_SIZE];
     ASSERT_EQ(lutil_md5_file(path.c_str(), text), text);
     EXPECT_EQ(std::string(text), digestOfData(bytes));
     EXPECT_EQ(std::string(text), referenceDigest(bytes));
 }
 
+// Every spelling of a Windows path names the same file.
+TEST_F(Md5FileTest, ForwardSlashesAndTheLongPathPrefixNameTheSameFile) {
+    putOnVolume("abc.txt", {'a', 'b', 'c'});
+    for (const char* path : {"E:/abc.txt", "\\\\?\\E:\\abc.txt"}) {
+        char text[VORNIK_MD5_TEXT_SIZE];
+        ASSERT_EQ(lutil_md5_file(path, text), text) << path;
+        EXPECT_STREQ(text, "900150983cd24fb0d6963f7d28e17f72") << path;
+    }
+}
+
 TEST_F(Md5FileTest, MissingFileGivesNullAndLeavesTheBufferAlone) {
     char text[VORNIK_MD5_TEXT_SIZE] = "untouched";
-    EXPECT_EQ(lutil_md5_file((folder_.path() / "absent.bin").c_str(), text), nullptr);
-    EXPECT_EQ(lutil_md5_file((folder_.path() / "absent.bin").c_str(), nullptr), nullptr);
+    for (const char* path : {"E:\\absent.bin", "Q:\\absent.bin"}) {
+        EXPECT_EQ(lutil_md5_file(path, text), nullptr) << path;
+        EXPECT_EQ(lutil_md5_file(path, nullptr), nullptr) << path;
+    }
     EXPECT_STREQ(text, "untouched");
 }
 
 TEST_F(Md5FileTest, ReadFailureGivesNullAndKeepsTheReadError) {
     // A folder opens as a stream here but every read of it fails.
     errno = 0;
-    EXPECT_EQ(lutil_md5_file(folder_.path().c_str(), nullptr), nullptr);
+    EXPECT_EQ(lutil_md5_file("E:\\", nullptr), nullptr);
     EXPECT_EQ(errno, EISDIR);
 }
 
 TEST_F(Md5FileTest, WithoutABufferReturnsTextTheCallerFrees) {
-    const std::vector<unsigned char> bytes = {'a', 'b', 'c'};
-    const fs::path path = folder_.path() / "abc.txt";
-    writeFile(path, bytes);
+    const std::string path = putOnVolume("abc.txt", {'a', 'b', 'c'});
     char* text = lutil_md5_file(path.c_str(), nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "900150983cd24fb0d6963f7d28e17f72");

@@ -96,8 +96,8 @@ TEST_F(AgentTest, KestroOnePresentAtStartOpensTheKestroOneApplication) {
 
     ASSERT_TRUE(opened(1)) << agentText();
     EXPECT_TRUE(contains(agentLog(), "DeviceAddedForKestroOne in."));
-    EXPECT_EQ(openedApplications(root()),
-              Paths{(home_ / ".Velmo" / "kestroOneZra" / "KestroOne.app").string()});
+    EXPECT_EQ(openedApplications(root()), Paths{std::string(kestro::test::kMacHomeFolder) +
+                                                "/.Velmo/kestroOneZra/KestroOne.app"});
     ASSERT_TRUE(waitUntil([&] { return kestro::test::zraStarts(root()).size() == 1; }));
     ASSERT_TRUE(waitUntil([] { return !kestro::test::processesNamed("KestroOne").empty(); }));
     EXPECT_TRUE(kestro::test::zraStarts(root())[0].arguments.empty());

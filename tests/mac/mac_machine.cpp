@@ -70,7 +70,7 @@ void installAgent(const fs::path& home) {
     const std::string shippedHome = "/Users/brovant";
     for (size_t at = list.find(shippedHome); at != std::string::npos;
          at = list.find(shippedHome, at)) {
-        list.replace(at, shippedHome.size(), home.string());
+        list.replace(at, shippedHome.size(), kMacHomeFolder);
     }
     fs::create_directories(home / "Library" / "LaunchAgents");
     std::ofstream(home / "Library" / "LaunchAgents" / "com.velmo.pellwick.plist") << list;

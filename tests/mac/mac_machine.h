@@ -33,8 +33,11 @@ std::filesystem::path installWaitingBundle(const std::filesystem::path& folder,
 // A copy of the start app bundle "Launch Velmo.app" (with the agent inside) in `folder`.
 std::filesystem::path installStartApp(const std::filesystem::path& folder);
 
-// The agent and its launch-agent property list in `home` as the start app installs them: the
-// list's paths in this home folder.
+// The user's home folder as the macOS programs name it; it lies in the machine's home folder.
+inline constexpr char kMacHomeFolder[] = "/Users/kestro";
+
+// The agent and its launch-agent property list in `home` (the machine's home folder) as the
+// start app installs them: the list's paths in the user's home folder, kMacHomeFolder.
 void installAgent(const std::filesystem::path& home);
 
 // A program run with `kestro-machine run` as a process of the current machine, its standard

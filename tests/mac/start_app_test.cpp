@@ -100,7 +100,9 @@ TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
     createFlag(readyFlag());
 
     ASSERT_TRUE(ended()) << fileText();
-    EXPECT_TRUE(contains(log(), "fileExistsAtPath, path = " + readyFlag().string()));
+    EXPECT_TRUE(
+        contains(log(), "fileExistsAtPath, path = " + std::string(kestro::test::kMacHomeFolder) +
+                            "/.Velmo/appRunning~"));
     EXPECT_FALSE(contains(log(), "cannot get response from ZRA"));
     EXPECT_FALSE(fs::exists(readyFlag()));
     EXPECT_FALSE(fs::exists(handOverFlag()));
@@ -317,7 +319,9 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
     const std::string list = kestro::test::fileText(installedList());
     const std::string agent = kestro::test::fileText(agentProgram(installedAgent()));
     const auto opened = kestro::test::openedApplications(root());
-    const auto launches = std::count(opened.begin(), opened.end(), installedAgent().string());
+    const auto launches =
+        std::count(opened.begin(), opened.end(),
+                   std::string(kestro::test::kMacHomeFolder) + "/Library/Velmo/Pellwick.app");
     EXPECT_EQ(kestro::test::fileText(shippedList), shippedBefore);
     EXPECT_EQ(kestro::test::fileText(volume() / ".Configure" / "KestroPath.ini"),
               "Launch Velmo.app");
@@ -328,7 +332,8 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
         return;
     }
     EXPECT_NE(list.find("<string>1.1.0</string>"), std::string::npos) << list;
-    EXPECT_NE(list.find("<string>" + agentProgram(installedAgent()).string() + "</string>"),
+    EXPECT_NE(list.find("<string>" + std::string(kestro::test::kMacHomeFolder) +
+                        "/Library/Velmo/Pellwick.app/Contents/MacOS/Pellwick</string>"),
               std::string::npos)
         << list;
     EXPECT_EQ(list.find("/Users/brovant"), std::string::npos) << list;

@@ -22,10 +22,6 @@ QString programFolderPath() {
     return path;
 }
 
-QString libraryPathOf(const QString& programPath) {
-    return programPath;
-}
-
 // Nothing is remembered: each call sets the state the window asks for.
 void applyPowerState(bool on, PowerAssertion&) {
     SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED

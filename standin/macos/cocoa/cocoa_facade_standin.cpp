@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 using kestro::macos::toHostPath;
 using kestro::macos::toMacPath;
 
-constexpr uint16_t kSimplifiedChinese = 0x0804;
-constexpr uint16_t kTraditionalChinese = 0x0404;
-
 ApplicationDelegate* runningDelegate = nullptr;
 
 fs::path ownExecutable() {
@@ -155,15 +152,19 @@ std::string homeDirectory() {
     return machine->hasFolder() ? toMacPath(machine->homeFolder()) : std::string();
 }
 
+// The list that CoreFoundation gives, as NSLocale's is on macOS.
 std::vector<std::string> preferredLanguages() {
-    switch (kestro::machine::currentMachine()->uiLanguage()) {
-        case kSimplifiedChinese:
-            return {"zh-Hans", "en"};
-        case kTraditionalChinese:
-            return {"zh-Hant", "en"};
-        default:
-            return {"en"};
+    std::vector<std::string> languages;
+    CFArrayRef tags = CFLocaleCopyPreferredLanguages();
+    for (CFIndex index = 0; index < CFArrayGetCount(tags); ++index) {
+        char tag[64] = {};
+        if (CFStringGetCString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(tags, index)), tag,
+                               sizeof tag, kCFStringEncodingUTF8)) {
+            languages.emplace_back(tag);
+        }
     }
+    CFRelease(tags);
+    return languages;
 }
 
 std::vector<RunningApplication> runningApplications() {

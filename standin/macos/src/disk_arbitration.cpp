@@ -5,6 +5,7 @@
 
 #include "dictionary_builder.h"
 #include "kestro/machine/current_machine.h"
+#include "kestro_macos/path_mapping.h"
 
 namespace kestro::diskarbitration {
 
@@ -74,7 +75,8 @@ CFDictionaryRef describe(const Machine& machine, const std::string& bsdName) {
         description.text(kDADiskDescriptionDeviceProtocolKey, protocolOf(*disk));
     }
     if (volume != nullptr) {
-        CFStringRef folder = cf::createString(machine.volumeFolder(*volume).string());
+        CFStringRef folder =
+            cf::createString(kestro::macos::toMacPath(machine.volumeFolder(*volume)));
         description.put(
             kDADiskDescriptionVolumePathKey,
             CFURLCreateWithFileSystemPath(kCFAllocatorDefault, folder, kCFURLPOSIXPathStyle, true));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kestro/machine/current_machine.h"
+#include "kestro_macos/path_mapping.h"
 
 namespace {
 
@@ -75,20 +76,21 @@ extern "C" int kestro_statfs(const char* path, struct kestro_statfs* buf) {
         errno = EFAULT;
         return -1;
     }
+    const fs::path hostPath = kestro::macos::toHostPath(path);
     struct stat status {};
-    if (::stat(path, &status) != 0) {
+    if (::stat(hostPath.c_str(), &status) != 0) {
         return -1;  // errno from stat: ENOENT, EACCES, ENOTDIR...
     }
     *buf = {};
     const auto machine = kestro::machine::currentMachine();
-    fillFreeSpace(*machine, path, *buf);
-    if (const auto* volume = machine->volumeContaining(path)) {
-        copyName(buf->f_mntonname, machine->volumeFolder(*volume).string());
+    fillFreeSpace(*machine, hostPath.c_str(), *buf);
+    if (const auto* volume = machine->volumeContaining(hostPath)) {
+        copyName(buf->f_mntonname, kestro::macos::toMacPath(machine->volumeFolder(*volume)));
         copyName(buf->f_mntfromname, "/dev/" + volume->bsdName);
         return 0;
     }
     std::error_code error;
-    const fs::path canonical = fs::canonical(path, error);
+    const fs::path canonical = fs::canonical(hostPath, error);
     if (error || !describeHostMount(canonical, *buf)) {
         errno = EIO;
         return -1;

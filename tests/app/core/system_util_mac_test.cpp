@@ -43,8 +43,8 @@ class MacSystemUtilTest : public ProgramOnDongleTest {
 };
 
 TEST_F(MacSystemUtilTest, PathsLieInTheHomeFolderAndOnTheMountedVolume) {
-    const QString home =
-        QString::fromStdString(kestro::machine::currentMachine()->homeFolder().string());
+    // The user's home folder as macOS names it.
+    const QString home = QStringLiteral("/Users/kestro");
     EXPECT_TRUE(util().getPublicPath().isEmpty());
     EXPECT_EQ(util().getDataPath(), home + QStringLiteral("/.Velmo"));
     EXPECT_EQ(util().getKestroZiveZRAAppForMacInHddPath(),

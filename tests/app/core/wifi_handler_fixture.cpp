@@ -17,13 +17,13 @@ constexpr double kTimeFactor = 0.05;
 constexpr char kVolumeName[] = "KESTROZIVE";
 constexpr char kDatabaseName[] = "zraSetting2.db";
 
-// The volume as the library names it: its drive on Windows, its folder on macOS.
+// The volume as the library names it: its drive on Windows, its mount folder on macOS.
 std::string libraryVolumePath(const fs::path& volume) {
 #ifdef TARPEX_WINDOWS_FLAVOUR
     (void)volume;
     return "E:\\";
 #else
-    return volume.string();
+    return "/Volumes/" + volume.filename().string();
 #endif
 }
 

@@ -184,9 +184,6 @@ class ChineseMainWindowTest : public MainWindowPagesTest {
 };
 
 TEST_F(ChineseMainWindowTest, SecondLineOfTheDownloadPageHasRoomAbove) {
-    if (!kWindowsFlavour) {
-        GTEST_SKIP() << "the macOS build reads the host's language settings";
-    }
     openWindow();
     window_->drawDownloadingUIPage();
     const QLabel* const secondLine = visibleWithText<QLabel>(textOf(L::TEXT_DOWNLOAD_INFO_2));

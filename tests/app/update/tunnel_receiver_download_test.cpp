@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/kestro_lib_api.h"
-#include "core/kestro_lib_platform.h"
 #include "core/platform_paths.h"
 #include "core/system_util.h"
 #include "kestro/services/receiver_file_server.h"
@@ -38,8 +37,8 @@ constexpr int kResultWaitMs = 60000;
 DongleUsbIds dongleOfCurrentFolder() {
     uint8_t deviceType = 0;
     DongleUsbIds ids;
-    CKestroLibApi::getInstance()->getDeviceInfoFromPath(libraryPathOf(platformCurrentPath()),
-                                                        deviceType, ids.vendorId, ids.productId);
+    CKestroLibApi::getInstance()->getDeviceInfoFromPath(platformCurrentPath(), deviceType,
+                                                        ids.vendorId, ids.productId);
     return ids;
 }
 

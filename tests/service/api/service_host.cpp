@@ -65,7 +65,7 @@ std::string volumeLibraryPath(const km::Machine& machine) {
 #ifdef ZD_FLAVOUR_WINDOWS
     return machine.volumes().front().drive + "\\";
 #else
-    return machine.volumeFolder(machine.volumes().front()).string();
+    return "/Volumes/" + machine.volumes().front().name;
 #endif
 }
 

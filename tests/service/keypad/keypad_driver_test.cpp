@@ -16,6 +16,7 @@
 #include "kestro/machine/machine.h"
 #include "kestro/machine/topology.h"
 #include "keypad/kestro_usb.h"
+#include "keypad/keypad_platform.h"
 
 namespace km = kestro::machine;
 using namespace std::chrono_literals;
@@ -167,7 +168,7 @@ class KeypadDriver : public testing::Test {
 #ifdef ZD_FLAVOUR_WINDOWS
         return description.volumes().front().drive + "\\";
 #else
-        return description.volumeFolder(description.volumes().front()).string();
+        return "/Volumes/" + description.volumes().front().name;
 #endif
     }
 
@@ -335,6 +336,20 @@ TEST_F(KeypadDriver, UnpluggingReportsTheLossOnceAndTheSearchGoesOn) {
     again->sendKeypadReport(buttons(0x10));
     EXPECT_EQ(gCodes.waitForCount(3),
               (std::vector<uint32_t>{ZD_KESTRO_CODE_REMOVED, ZD_KESTRO_CODE_CONNECTED, 0x04}));
+}
+
+// The volume watch tests the volume's root as the identity lookup names it: there while the
+// volume is mounted, gone once it is unplugged, though its folder stays on this host.
+TEST_F(KeypadDriver, VolumeWatchSeesTheVolumeUntilItIsUnplugged) {
+    kestro::test::TemporaryMachine& machine = machine_.machine();
+    machine.builder().add(km::Shape::UsbStick, {.drive = "E:"}).save();
+    const std::string root = volumePath() + "/";
+    EXPECT_TRUE(zd_Kestro_Usb_VolumeExists(root)) << root;
+
+    km::Machine description = km::Machine::load(machine.root());
+    ASSERT_TRUE(description.removePlugged(machine.builder().plugged().back().plugId));
+    description.save();
+    EXPECT_FALSE(zd_Kestro_Usb_VolumeExists(root)) << root;
 }
 
 #ifdef ZD_FLAVOUR_WINDOWS

@@ -74,7 +74,7 @@ TEST_P(DeviceProtocolTest, VolumeDescriptionNamesMountFolderProtocolAndMedia) {
 
     ASSERT_NE(description, nullptr);
     EXPECT_EQ(pathOf(CFDictionaryGetValue(description, kDADiskDescriptionVolumePathKey)),
-              machine.volumeFolder(volume).string());
+              "/Volumes/" + volume.name);
     EXPECT_EQ(textOf(CFDictionaryGetValue(description, kDADiskDescriptionDeviceProtocolKey)),
               GetParam().protocol);
     EXPECT_EQ(textOf(CFDictionaryGetValue(description, kDADiskDescriptionMediaBSDNameKey)),

@@ -1,7 +1,9 @@
 // File-system statistics with the mount names of macOS. The call and its record are renamed to
 // our own so that the host C library's statfs stays untouched: product code writes
 // `struct statfs st; statfs(path, &st);` and reads st.f_mntfromname or the free space as on
-// macOS. The free space is the simulated machine's figure for the disk when it sets one.
+// macOS. A volume of the simulated machine is named by its macOS mount folder
+// ("/Volumes/<name>") both in the path it takes and in the mount folder it reports. The free
+// space is the simulated machine's figure for the disk when it sets one.
 #pragma once
 
 #include <stdint.h>

@@ -1,3 +1,6 @@
+// The program's language follows the machine's user-interface language on both flavours: the
+// Windows body asks for the user's language id, the macOS body for the preferred languages and
+// the current locale, and both read the same machine setting.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,9 +21,9 @@ void PrintTo(const MachineLanguageCase& c, std::ostream* os) {
         << ") -> " << c.expected;
 }
 
-class SystemLanguageWindowsTest : public testing::TestWithParam<MachineLanguageCase> {};
+class SystemLanguageTest : public testing::TestWithParam<MachineLanguageCase> {};
 
-TEST_P(SystemLanguageWindowsTest, FollowsTheUsersInterfaceLanguage) {
+TEST_P(SystemLanguageTest, FollowsTheUsersInterfaceLanguage) {
     kestro::test::TemporaryMachine machine;
     machine.builder()
         .uiLanguage(GetParam().uiLanguage)
@@ -29,11 +32,14 @@ TEST_P(SystemLanguageWindowsTest, FollowsTheUsersInterfaceLanguage) {
     EXPECT_EQ(systemLanguageId(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, SystemLanguageWindowsTest,
+INSTANTIATE_TEST_SUITE_P(Machines, SystemLanguageTest,
                          testing::Values(MachineLanguageCase{0x0409, LANGUAGES_ID_EN_US},
                                          MachineLanguageCase{0x0804, LANGUAGES_ID_ZH_SIMPLIFIED},
                                          MachineLanguageCase{0x0404, LANGUAGES_ID_ZH_TRADITIONAL},
+                                         MachineLanguageCase{0x0c04, LANGUAGES_ID_ZH_TRADITIONAL},
                                          MachineLanguageCase{0x0413, LANGUAGES_ID_NL_NL},
+                                         // No translation: English.
+                                         MachineLanguageCase{0x0416, LANGUAGES_ID_EN_US},
                                          MachineLanguageCase{0x0000, LANGUAGES_ID_EN_US},
                                          // A user without a language: the system's decides.
                                          MachineLanguageCase{0x0000, LANGUAGES_ID_DE_DE, 0x0407},
