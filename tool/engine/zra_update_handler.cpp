@@ -110,11 +110,17 @@ CZRAUpdateHandler::CZRAUpdateHandler(UpdateServerLists servers, QObject* parent)
 }
 
 CZRAUpdateHandler::~CZRAUpdateHandler() {
+    stopAndWait();
+}
+
+void CZRAUpdateHandler::stopAndWait() {
     {
         const QMutexLocker lock(&m_mutex);
-        m_ending = true;
-        m_commands.push_back(kStopCommand);
-        m_commandQueued.wakeOne();
+        if (!m_ending) {
+            m_ending = true;
+            m_commands.push_back(kStopCommand);
+            m_commandQueued.wakeOne();
+        }
     }
     wait();
 }

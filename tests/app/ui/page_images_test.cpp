@@ -48,7 +48,7 @@ TEST(PageImagesTest, CommittedImagesAreWhatTheGeneratorDraws) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     generator.setProcessEnvironment(environment);
-    generator.start(QStringLiteral(TARPEX_DRAW_IMAGES), {drawn.path()});
+    generator.start(QStringLiteral(TARPEX_DRAW_IMAGES), {drawn.path(), drawn.path()});
     ASSERT_TRUE(generator.waitForFinished(60000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
 
