@@ -40,16 +40,6 @@ enum KestroLedState {
     KESTRO_LED_ERROR = 2,     // LED on, mask 0x10
 };
 
-// What a row shows after the settings lock was written.
-enum LockSettingResult : uint {
-    LOCK_SETTING_RESULT_NONE = 0,  // the row is hidden
-    LOCK_SETTING_RESULT_UNLOCKED = 1,
-    LOCK_SETTING_RESULT_LOCKED = 2,
-    LOCK_SETTING_RESULT_WRONG_PASSWORD_UNLOCK = 3,
-    LOCK_SETTING_RESULT_WRONG_PASSWORD_LOCK = 4,
-    LOCK_SETTING_RESULT_UPDATE_FAILED = 5,
-};
-
 // A device index that stands for the selected devices rather than one device.
 inline constexpr uint kSelectedDevicesIndex = 255;
 
