@@ -187,6 +187,7 @@ void MainWindow::drawUnzipStartingUIPage() {
     m_DownloadProgressBar->hide();
     m_pDownloadingLabel->setText(
         CLanguageString::getMultiStr(CLanguageString::TEXT_STR_ID_UNZIP_STARTING));
+    m_pDownloadingLabel->show();
     m_pBusyMovie->start();
     m_pBusyMovieLabel->show();
 }

@@ -8,52 +8,16 @@
 #include <fstream>
 
 #include "copyright_window.h"
-#include "dongle_list_fixture.h"
 #include "kestro/machine/process_table.h"
 #include "kestro_win32/power.h"
 #include "language_string.h"
+#include "tool_window_fixture.h"
 #include "window_pages.h"
 
 namespace kestro::test {
 namespace {
 
 using machine::Shape;
-constexpr int kPageWait = 30000;
-constexpr std::chrono::seconds kReportWait{10};
-
-class ToolWindowTest : public DongleListTest {
-  protected:
-    // Scans as the Scan button does and waits for the list page.
-    void scan() {
-        ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)) ||
-                       (!showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCANNING)) &&
-                        showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
-            },
-            kPageWait));
-    }
-    QString selectedText(int count) const {
-        return toolText(count < 2 ? CLanguageString::TEXT_STR_ID_SELECT_DEVICE
-                                  : CLanguageString::TEXT_STR_ID_SELECT_MULTI_DEVICE)
-            .arg(count);
-    }
-    QCheckBox* selectAll() const { return visibleChild<QCheckBox>(*window_); }
-    QPushButton* multiLockButton() const {
-        const QSize icon = QPixmap(QStringLiteral(":/images/Multi-Setting-Lock.png")).size();
-        for (QPushButton* button : window_->findChildren<QPushButton*>()) {
-            if (button->isVisible() && button->iconSize() == icon) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
-    // The background the window paints now.
-    QImage background() const {
-        return window_->centralWidget()->palette().brush(QPalette::Window).texture().toImage();
-    }
-};
 
 TEST_F(ToolWindowTest, StartPageIsFramelessAndKeepsTheMachineAwake) {
     EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
