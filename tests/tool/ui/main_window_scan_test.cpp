@@ -52,7 +52,14 @@ TEST_F(ToolWindowTest, StartUpEndsTheAgentAndTheStreamingApplication) {
 
 TEST_F(ToolWindowTest, NoDeviceShowsOnlyTheScanButton) {
     window_->show();
-    scan();
+    // The scanning page is drawn before the scan runs.
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
+    EXPECT_TRUE(showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCANNING)));
+    EXPECT_EQ(window_->size(), QSize(500, 200));
+    saveToolScreenshot(*window_, "scanning");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)); },
+        kPageWait));
     EXPECT_EQ(window_->size(), QSize(500, 200));
     EXPECT_TRUE(showsText(*window_, QStringLiteral("0 Kestro found.")));
     EXPECT_TRUE(showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
