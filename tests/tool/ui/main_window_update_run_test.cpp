@@ -75,6 +75,7 @@ TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
         EXPECT_FALSE(shows(test.text));
         window_->slot_UpdateResultState(test.second, 1);
         EXPECT_TRUE(shows(test.text));
+        saveToolScreenshot(*window_, "run-result-" + std::to_string(test.text));
         EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
         EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SCAN));
         EXPECT_EQ(shows(CLanguageString::TEXT_STR_ID_UNPLUG_ALL_KESTRO), !test.secondInError);
@@ -83,7 +84,6 @@ TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
         EXPECT_EQ(second_->keypad()->led(4).mode,
                   test.secondInError ? dongle::LedMode::On : dongle::LedMode::Off);
     }
-    saveToolScreenshot(*window_, "run-failed");
 }
 
 // Installs started without a download (the folders are known from a first run) keep the
