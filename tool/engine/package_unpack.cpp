@@ -204,3 +204,35 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
 void removeFolderWithContents(const QString& folder) {
     QDir(platformPath(folder)).removeRecursively();
 }
+
+bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
+    const Archive archive(unzOpen64(platformPath(withSlashes(zipPath)).toLocal8Bit().constData()));
+    unz_global_info64 global{};
+    int result = archive ? unzGetGlobalInfo64(archive.get(), &global) : UNZ_BADZIPFILE;
+    if (result != UNZ_OK) {
+        qDebug("error %d with zipfile in unzGetGlobalInfo \n", result);
+        return false;
+    }
+    const QByteArray wanted = prefix.toLocal8Bit();
+    for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
+        char nameBuffer[kNameBufferBytes] = {};
+        unz_file_info64 info{};
+        result = unzGetCurrentFileInfo64(archive.get(), &info, nameBuffer, sizeof nameBuffer,
+                                         nullptr, 0, nullptr, 0);
+        if (result != UNZ_OK) {
+            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", result);
+            return false;
+        }
+        if (QByteArray(nameBuffer).startsWith(wanted)) {
+            return true;
+        }
+        if (index + 1 < global.number_entry) {
+            result = unzGoToNextFile(archive.get());
+            if (result != UNZ_OK) {
+                qDebug("error %d with zipfile in unzGoToNextFile\n", result);
+                return false;
+            }
+        }
+    }
+    return false;
+}

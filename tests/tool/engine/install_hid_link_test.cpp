@@ -9,6 +9,7 @@
 #include "install_hid_link.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
+#include "served_dongles.h"
 #include "zra_test_packages.h"
 
 namespace kestro::test {
@@ -44,15 +45,8 @@ class InstallHidLinkTest : public testing::Test {
         InstallDeviceFacts device{
             0x05DD, facts.pid, facts.type, QString::fromLatin1(drive) + QLatin1Char('/'), {}};
         if (facts.type == KestroDeviceType::KestroOne) {
-            hid_path_serial_info* found = hid_searchDeviceForReportSizeGetDevicePathAndSNForWin(
-                0x05DD, static_cast<unsigned short>(facts.pid), 2048, 2048, 2);
-            EXPECT_NE(found, nullptr);
-            if (found != nullptr) {
-                device.devicePath = QString::fromLatin1(found->path);
-                std::free(found->path);
-                std::free(found->serialNumber);
-                std::free(found);
-            }
+            device.devicePath = kestroOneWifiPath(facts.pid);
+            EXPECT_FALSE(device.devicePath.isEmpty());
         }
         return KestroInstallLink(device);
     }
