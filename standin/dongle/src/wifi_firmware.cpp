@@ -673,7 +673,7 @@ WifiFirmware::Outcome WifiFirmware::packageBlockRequest(std::span<const uint8_t>
         return {};
     }
     if (announcement.updateFirmware) {
-        pendingVersion_ = announcement.firmwareVersion;
+        pendingVersion_ = setup_.versionAfterUpdate.value_or(announcement.firmwareVersion);
     }
     return {std::nullopt, [this] { wiring_.restart(); }};
 }

@@ -68,8 +68,9 @@ struct WifiSetup {
     Ipv4Address ownAddress{192, 168, 43, 100};  // the dongle's address in its network
     MachineDuration joinTime = std::chrono::milliseconds(300);
     MachineDuration restartTime = std::chrono::seconds(1);  // after a firmware image
-    // The version reported after a complete firmware image; none: read from the image when it
-    // starts with "version=a.b.c.d", else the version stays.
+    // The version reported after a complete firmware image, or after a package that carries the
+    // firmware (a dongle whose update did not take); none: read from the image when it starts
+    // with "version=a.b.c.d", the package's announced version, else the version stays.
     std::optional<FirmwareVersion> versionAfterUpdate;
 };
 
