@@ -104,6 +104,25 @@ TEST_F(InstallHidLinkTest, SilentDongleIsAskedElevenTimes) {
     EXPECT_EQ(dongle_->wifi()->requestCount(kSystemFamily, kModuleName), 11u);
 }
 
+// A dongle that keeps sending frames of its own between request and answer: the queries pass
+// them over and take their answers.
+TEST_F(InstallHidLinkTest, UnaskedFramesDoNotHideTheAnswers) {
+    dongle::WifiSetup setup;
+    setup.version = {1, 0, 3, 1};
+    KestroInstallLink link = plug({Shape::KestroWwVx20, 0xE012, KestroDeviceType::KestroWW}, setup);
+    // "Link down" notifications (01 80), over and over.
+    std::vector<uint8_t> notification(2048);
+    const uint8_t head[] = {0x96, 0x69, 0, 0, 0, 1, 0x01, 0x80, 0x00};
+    std::copy(std::begin(head), std::end(head), notification.begin());
+    dongle_->wifi()->repeatUnasked(notification, std::chrono::milliseconds(2));
+    QString name;
+    QString version;
+    EXPECT_TRUE(link._getKestroZiveModuleName(name));
+    EXPECT_EQ(name, QStringLiteral("VX20"));
+    EXPECT_TRUE(link._getKestroZiveVersion(version));
+    EXPECT_EQ(version, QStringLiteral("1.0.3.1"));
+}
+
 // The module name becomes part of file names: anything but letters and digits is refused.
 TEST_F(InstallHidLinkTest, ModuleNameWithOtherCharactersIsRefused) {
     dongle::WifiSetup setup;

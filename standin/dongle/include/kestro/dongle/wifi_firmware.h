@@ -182,6 +182,10 @@ class WifiFirmware {
     void tunnelBytesTaken(uint64_t bytes);
     // Sends any bytes as a Wi-Fi input report (unsolicited or broken frames).
     void sendFrame(std::span<const uint8_t> frame);
+    // Sends `frame` unasked every `interval` of machine time while the dongle is plugged in
+    // (again after each plug-in), as a module that keeps reporting its state does; an empty frame
+    // stops it.
+    void repeatUnasked(std::vector<uint8_t> frame, MachineDuration interval);
 
   private:
     struct Outcome;
@@ -234,6 +238,9 @@ class WifiFirmware {
     std::function<void()> startJoin();
     std::function<void()> leaveNetwork();
     void completeJoin(uint64_t attempt);
+    // Sends the repeated unasked frame of `generation` and schedules the next one.
+    void sendUnasked(uint64_t generation);
+    void scheduleUnasked();
     const AccessPoint* joinTarget() const;
 
     const Wiring wiring_;
@@ -248,6 +255,9 @@ class WifiFirmware {
     std::optional<FirmwareVersion> pendingVersion_;
     std::vector<uint8_t> lastImage_;
     std::vector<uint8_t> lastPackage_;
+    std::vector<uint8_t> unaskedFrame_;
+    MachineDuration unaskedInterval_{};
+    uint64_t unaskedGeneration_ = 0;  // a plug, unplug or new frame ends the repeats before it
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold
