@@ -137,9 +137,9 @@ bool CUpdateThread::replaceApplicationFiles() {
     VolumeInstallFiles files(
         [this](int phase, int count, int total) { _emitUpdateProgress(phase, count, total); });
     const bool hasMarker = QFileInfo(platformPath(app + QStringLiteral(".app"))).isDir();
-    const auto removeOld = [&] {
-        return hasMarker ? files._removeOldLaunchFiles(app)
-                         : files._removeReplacedFiles(package, app);
+    const auto removeOld = [&](VolumeInstallFiles& remover) {
+        return hasMarker ? remover._removeOldLaunchFiles(app)
+                         : remover._removeReplacedFiles(package, app);
     };
     if (VolumeInstallFiles::hasRoomBeside(package, app)) {
         const QString staged = files.copyBeside(package, app);
@@ -147,7 +147,9 @@ bool CUpdateThread::replaceApplicationFiles() {
             fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
             return false;
         }
-        if (!removeOld()) {
+        // The copy has moved the bar past the removal's part: the removal reports nothing.
+        VolumeInstallFiles quiet(nullptr);
+        if (!removeOld(quiet)) {
             removeFolderWithContents(staged);
             fail(QStringLiteral("CUpdateThread::_updateNormal delete failed :"));
             return false;
@@ -157,7 +159,7 @@ bool CUpdateThread::replaceApplicationFiles() {
             return false;
         }
     } else {
-        if (!removeOld()) {
+        if (!removeOld(files)) {
             fail(QStringLiteral("CUpdateThread::_updateNormal delete failed :"));
             return false;
         }

@@ -165,5 +165,47 @@ TEST_F(HidInstallTest, KestroOneVx25TakesTheFirmwareImage) {
     EXPECT_TRUE(outcome.hasPhase(2));
 }
 
+// Dongles of every kind installed at once, each by its own thread: a plain stick, a
+// first-generation dongle behind its volume, two second-generation dongles and a KestroOne.
+TEST_F(HidInstallTest, DevicesOfEveryShapeInstallAtOnce) {
+    dongle::WifiSetup setup;
+    setup.version = {1, 0, 2, 9};
+    plug(Shape::UsbStick, "E");
+    dongle::DongleFirmware* vx10 = plug(Shape::KestroWwVx10, "F", setup);
+    dongle::DongleFirmware* ww = plug(Shape::KestroWwVx20, "G", setup);
+    dongle::DongleFirmware* la = plug(Shape::KestroLaVx20, "H", setup);
+    dongle::DongleFirmware* one = plug(Shape::KestroOneVx25, "", setup);
+    const QString application = writeFolder("usb", {{"app.exe", "new"}});
+    const fs::path package =
+        writePackage(CSystemUtil::getInstance()->getZraZipFilePath(), packageEntries("usb"));
+    std::vector<DeviceUpdateFacts> devices = {
+        factsFor(Shape::UsbStick, "E"), factsFor(Shape::KestroWwVx10, "F"),
+        factsFor(Shape::KestroWwVx20, "G"), factsFor(Shape::KestroLaVx20, "H"),
+        factsFor(Shape::KestroOneVx25, "")};
+    const QString vx10Firmware = firmwareFolder("VX10", "1.0.3.1", 2);
+    const QString vx20Firmware = firmwareFolder("VX20", "1.0.3.1", 2);
+    const QString vx25Firmware = firmwareFolder("VX25", "1.0.3.1", 2);
+    const QString firmware[] = {vx10Firmware, vx10Firmware, vx20Firmware, vx20Firmware,
+                                vx25Firmware};
+    for (size_t index = 0; index < devices.size(); ++index) {
+        devices[index].firmwareFolderPath = firmware[index];
+        if (index < 2) {
+            devices[index].packageFolderPath = application;
+        }
+    }
+    const std::vector<InstallOutcome> outcomes = installAll(devices);
+    for (size_t index = 0; index < outcomes.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(outcomes[index].states, std::vector<uint32_t>{INSTALL_DONE});
+    }
+    EXPECT_EQ(readTree(volume("E")), (FileTree{{"app.exe", "new"}}));
+    EXPECT_EQ(readTree(volume("F")), (FileTree{{"app.exe", "new"}}));
+    for (const dongle::DongleFirmware* served : {vx10, ww, la, one}) {
+        EXPECT_EQ(served->wifi()->version(), (dongle::FirmwareVersion{1, 0, 3, 1}));
+    }
+    EXPECT_EQ(ww->wifi()->lastPackage(), bytesOf(package));
+    EXPECT_EQ(la->wifi()->lastPackage(), bytesOf(package));
+}
+
 }  // namespace
 }  // namespace kestro::test

@@ -75,27 +75,39 @@ DeviceUpdateFacts InstallThreadTest::factsFor(machine::Shape shape, const std::s
 }
 
 InstallOutcome InstallThreadTest::install(const DeviceUpdateFacts& facts) {
-    InstallOutcome outcome;
+    return installAll({facts}).front();
+}
+
+std::vector<InstallOutcome> InstallThreadTest::installAll(
+    const std::vector<DeviceUpdateFacts>& devices) {
+    std::vector<InstallOutcome> outcomes(devices.size());
     std::mutex mutex;
-    CUpdateThread thread;
-    // Direct connections: the reports are taken on the install thread, in order.
-    QObject::connect(
-        &thread, &CUpdateThread::sigUpdateProgress, &thread,
-        [&](int phase, int count, int total) {
-            const std::lock_guard lock(mutex);
-            outcome.progress.push_back({phase, count, total});
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &thread, &CUpdateThread::sigInstallFinish, &thread,
-        [&](uint state) {
-            const std::lock_guard lock(mutex);
-            outcome.states.push_back(state);
-        },
-        Qt::DirectConnection);
-    thread.startInstall(facts);
-    EXPECT_TRUE(thread.wait(QDeadlineTimer(kInstallWaitMs))) << "install did not end";
-    return outcome;
+    std::vector<std::unique_ptr<CUpdateThread>> threads;
+    for (size_t index = 0; index < devices.size(); ++index) {
+        auto thread = std::make_unique<CUpdateThread>();
+        InstallOutcome& outcome = outcomes[index];
+        // Direct connections: the reports are taken on the install thread, in order.
+        QObject::connect(
+            thread.get(), &CUpdateThread::sigUpdateProgress, thread.get(),
+            [&](int phase, int count, int total) {
+                const std::lock_guard lock(mutex);
+                outcome.progress.push_back({phase, count, total});
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            thread.get(), &CUpdateThread::sigInstallFinish, thread.get(),
+            [&](uint state) {
+                const std::lock_guard lock(mutex);
+                outcome.states.push_back(state);
+            },
+            Qt::DirectConnection);
+        thread->startInstall(devices[index]);
+        threads.push_back(std::move(thread));
+    }
+    for (const auto& thread : threads) {
+        EXPECT_TRUE(thread->wait(QDeadlineTimer(kInstallWaitMs))) << "install did not end";
+    }
+    return outcomes;
 }
 
 fs::path InstallThreadTest::volume(const std::string& drive) {

@@ -40,6 +40,8 @@ class InstallThreadTest : public testing::Test {
     DeviceUpdateFacts factsFor(machine::Shape shape, const std::string& drive);
     // Runs one install to its end; fails the test when it does not end in time.
     InstallOutcome install(const DeviceUpdateFacts& facts);
+    // Runs one install per device, all at once, each on its own thread, to their ends.
+    std::vector<InstallOutcome> installAll(const std::vector<DeviceUpdateFacts>& devices);
 
     std::filesystem::path volume(const std::string& drive);
     // A folder of just `files` below the test's own folder, as the tool names it (slashes, a
