@@ -11,6 +11,11 @@ QString platformPath(const QString& path) {
     return QString::fromStdString(kestro::macos::toHostPath(path.toStdString()).string());
 }
 
+// Write protection is honoured by the Windows flavour's stand-ins only.
+QString platformWritePath(const QString& path) {
+    return platformPath(path);
+}
+
 // The machine's home folder; none without a machine, so that nothing lands in the host's.
 QString platformHomePath() {
     const auto machine = kestro::machine::currentMachine();
