@@ -74,6 +74,14 @@ class MainWindow : public QMainWindow {
     void drawMessageUIPage(const QString& title, const QString& text);
     void drawMultiSettingLockResultUIPage(int deviceCount, bool success);
 
+    // The settings-lock flow of the selected devices; `bIsFirst` on the first attempt, false on
+    // a Retry, which asks for and writes only the devices not yet written.
+    void _startMultiSettingLock(bool bIsFirst);
+    // "Selected: n" under the list.
+    void _showSelectedDeviceCount(uint32_t count);
+    // Removes every row from the list.
+    void _clearDeviceList();
+
     // The exit routine: LEDs back to normal, sleep allowed again, the USB-arrival agent restarted
     // and the unpack folders handed to the folder-removal program. Runs once per run.
     void _closeApp();
@@ -171,7 +179,6 @@ class MainWindow : public QMainWindow {
     // The records selected, and of those the lockable ones.
     int _selectedCount() const;
     int _selectedLockableCount() const;
-    void _showSelectedCount(int count);
     void _showMultiLockButton(bool show);
     void _setRowsAreaHeight(int rowCount);
     void _applyMultiSettingLock(const QString& password);

@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "device_update.h"
 #include "language_string.h"
 #include "lock_setting_writing_widget.h"
 #include "main_window.h"
 #include "message_widget.h"
 #include "multi_password_protection_widget.h"
+#include "multi_setting_lock.h"
 #include "password_protection_widget.h"
 #include "password_setting_widget.h"
 #include "system_util.h"
@@ -156,11 +158,25 @@ void MainWindow::slot_ConfirmPasswordCorrect(uint deviceIndex) {
         deviceIndex, true, true);
 }
 
-// Call sites of the several-devices flow's start (_startMultiSettingLock with true, and with
-// false on a Retry), which comes with the engine's device-list functions.
-void MainWindow::slot_MultiLockSettingButtonClicked() {}
+void MainWindow::slot_MultiLockSettingButtonClicked() {
+    _startMultiSettingLock(true);
+}
 
-void MainWindow::slot_MultiSettingLockFailedRetryButtonClicked() {}
+void MainWindow::slot_MultiSettingLockFailedRetryButtonClicked() {
+    _startMultiSettingLock(false);
+}
+
+void MainWindow::_startMultiSettingLock(bool bIsFirst) {
+    m_enteredPasswords.clear();
+    const MultiSettingLockPlan plan = planMultiSettingLock(m_deviceInfoList, bIsFirst);
+    const QString title = CLanguageString::getMultiStr(plan.productTextId);
+    m_pListContainer->hide();
+    if (plan.opensPasswordSetting) {
+        drawPasswordSettingUIPage(title, kSelectedDevicesIndex, false, bIsFirst);
+    } else {
+        drawMultiPasswordProtectionUIPage(title, static_cast<int>(plan.passwords.size()), bIsFirst);
+    }
+}
 
 void MainWindow::slot_ConfirmMultiPassword(QString qsTitle, QStringList qsPasswordList,
                                            bool bIsFirst) {
@@ -245,35 +261,49 @@ void MainWindow::slot_PasswordSettingApplyButtonClickedAction() {
 }
 
 void MainWindow::_applyMultiSettingLock(const QString& password) {
-    // Call site of the rows' lock results: once the rows exist, each row shows its device's
-    // LockSettingResult (CDeviceUpdate::showLockSettingResult): none for a device outside the
-    // run, a wrong password (with the old password), locked or unlocked (with the new one), or
-    // a failed write (with the old one).
     CSystemUtil* const util = CSystemUtil::getInstance();
     const bool locking = !password.isEmpty();
     int deviceCount = 0;
     int successCount = 0;
-    for (KestroDeviceInfoTag& device : m_deviceInfoList) {
+    for (int index = 0; index < m_deviceInfoList.size(); ++index) {
+        KestroDeviceInfoTag& device = m_deviceInfoList[index];
+        CDeviceUpdate* const row = m_deviceUpdateList.value(index);
+        const auto showResult = [row](uint32_t result, const QString& shownPassword) {
+            if (row != nullptr) {
+                row->showLockSettingResult(result, shownPassword);
+            }
+        };
         if (!device.bIsSelected) {
+            showResult(LOCK_SETTING_NONE, device.password);
             continue;
         }
         if (!util->isLockableDeviceType(device.type) || device.bIsLockSettingDone) {
             device.bIsSelected = false;
             _setKestroLedState(device, KESTRO_LED_NORMAL);
+            showResult(LOCK_SETTING_NONE, device.password);
             continue;
         }
         ++deviceCount;
-        const bool passwordKnown = device.password.isEmpty() ||
-                                   m_enteredPasswords.contains(device.password, Qt::CaseSensitive);
+        if (!device.password.isEmpty() &&
+            !m_enteredPasswords.contains(device.password, Qt::CaseSensitive)) {
+            showResult(locking ? LOCK_SETTING_WRONG_PASSWORD_LOCKING
+                               : LOCK_SETTING_WRONG_PASSWORD_UNLOCKING,
+                       device.password);
+            _setKestroLedState(device, KESTRO_LED_NORMAL);
+            _setKestroLedState(device, KESTRO_LED_ERROR);
+            continue;
+        }
         KestroDeviceInfoTag changed = device;
         changed.bIsLocked = locking;
         changed.password = password;
-        if (passwordKnown && _setKestroPassword(changed)) {
+        if (_setKestroPassword(changed)) {
             changed.bIsLockSettingDone = true;
             device = changed;
+            showResult(locking ? LOCK_SETTING_LOCKED : LOCK_SETTING_UNLOCKED, password);
             _setKestroLedState(device, KESTRO_LED_NORMAL);
             ++successCount;
         } else {
+            showResult(LOCK_SETTING_WRITE_FAILED, device.password);
             _setKestroLedState(device, KESTRO_LED_NORMAL);
             _setKestroLedState(device, KESTRO_LED_ERROR);
         }

@@ -14,6 +14,7 @@
 
 #include "core/zra_setting_database.h"
 #include "device_identity_api.h"
+#include "device_update.h"
 #include "language_string.h"
 #include "main_window.h"
 #include "system_util.h"
@@ -126,7 +127,7 @@ void MainWindow::drawScanningUIPage() {
 }
 
 void MainWindow::slot_scanKestroDevice() {
-    // Call site of the install rows' removal (_clearDeviceList), which comes with the rows.
+    _clearDeviceList();
     for (KestroDeviceInfoTag& device : m_deviceInfoList) {
         removeUsbDb(device.database);
     }
@@ -190,7 +191,7 @@ void MainWindow::drawDeviceListUIPage(bool bIsNewScan) {
     const int count = static_cast<int>(m_deviceInfoList.size());
     m_page = 1;
     if (bIsNewScan) {
-        // Call site of the install rows' removal (_clearDeviceList), which comes with the rows.
+        _clearDeviceList();
         if (count == 0) {
             m_pScanButton->setFocus();
         } else {
@@ -300,16 +301,32 @@ void MainWindow::drawDeviceListUIPage(bool bIsNewScan) {
         m_pSeparator->show();
         if (bIsNewScan) {
             m_bIsAllSelected = true;
-            // Call site of the install rows (CDeviceUpdate): one per record, its three signals
-            // connected to slot_UpdateResultState, slot_UpdateDeviceSelectState and
-            // slot_UpdateDeviceLockButtonClicked, shown in the rows layout.
+            for (int index = 0; index < count; ++index) {
+                const KestroDeviceInfoTag& device = m_deviceInfoList[index];
+                auto* const row = new CDeviceUpdate(
+                    static_cast<uint32_t>(index), device.driveLetter, device.vid, device.pid,
+                    device.type, device.serialNumber, device.devicePath, m_qsFontFamily,
+                    device.bIsSelected, device.password, m_pRowsWidget);
+                connect(row, &CDeviceUpdate::sigUpdateResultState, this,
+                        &MainWindow::slot_UpdateResultState);
+                connect(row, &CDeviceUpdate::sigUpdateDeviceSelectState, this,
+                        &MainWindow::slot_UpdateDeviceSelectState);
+                connect(row, &CDeviceUpdate::sigUpdateDeviceLockButtonClicked, this,
+                        &MainWindow::slot_UpdateDeviceLockButtonClicked);
+                m_pRowsLayout->addWidget(row);
+                row->showRow();
+                m_deviceUpdateList.append(row);
+            }
             m_pSelectAllCheckBox->setChecked(true);
             m_pSelectAllCheckBox->show();
             m_pSelectAllLabel->show();
+        } else {
+            for (int index = 0; index < m_deviceUpdateList.size(); ++index) {
+                m_deviceUpdateList[index]->updateDeviceState(m_deviceInfoList[index].bIsSelected,
+                                                             m_deviceInfoList[index].password);
+            }
         }
-        // Otherwise each row takes its record's selection and password
-        // (CDeviceUpdate::updateDeviceState), once the rows exist.
-        _showSelectedCount(_selectedCount());
+        _showSelectedDeviceCount(static_cast<uint32_t>(_selectedCount()));
         _showMultiLockButton(_selectedLockableCount() >= 2);
         _setRowsAreaHeight(count);
         m_pSeparatorBlock->show();
@@ -344,12 +361,26 @@ int MainWindow::_selectedLockableCount() const {
         }));
 }
 
-void MainWindow::_showSelectedCount(int count) {
+void MainWindow::_showSelectedDeviceCount(uint32_t count) {
     m_pSelectedCountLabel->setText(
         CLanguageString::getMultiStr(count < 2 ? CLanguageString::TEXT_STR_ID_SELECT_DEVICE
                                                : CLanguageString::TEXT_STR_ID_SELECT_MULTI_DEVICE)
             .arg(count));
     m_pSelectedCountLabel->show();
+}
+
+void MainWindow::_clearDeviceList() {
+    for (CDeviceUpdate* row : std::as_const(m_deviceUpdateList)) {
+        m_pRowsLayout->removeWidget(row);
+        disconnect(row, &CDeviceUpdate::sigUpdateResultState, this,
+                   &MainWindow::slot_UpdateResultState);
+        disconnect(row, &CDeviceUpdate::sigUpdateDeviceSelectState, this,
+                   &MainWindow::slot_UpdateDeviceSelectState);
+        disconnect(row, &CDeviceUpdate::sigUpdateDeviceLockButtonClicked, this,
+                   &MainWindow::slot_UpdateDeviceLockButtonClicked);
+        delete row;
+    }
+    m_deviceUpdateList.clear();
 }
 
 void MainWindow::_showMultiLockButton(bool show) {
@@ -362,23 +393,30 @@ void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
     if (m_bIsAllSelected && state == Qt::Unchecked) {
         qDebug("slot_DeviceSelectAllCheckBoxStateChanged: true -> false");
         m_bIsAllSelected = false;
-        for (KestroDeviceInfoTag& device : m_deviceInfoList) {
-            // Its row's box follows (CDeviceUpdate::setSelected), once the rows exist.
-            device.bIsSelected = false;
+        for (int index = 0; index < m_deviceInfoList.size(); ++index) {
+            KestroDeviceInfoTag& device = m_deviceInfoList[index];
+            if (device.bIsSelected) {
+                device.bIsSelected = false;
+                m_deviceUpdateList[index]->setSelected(false);
+            }
             _setKestroLedState(device, KESTRO_LED_NORMAL);
         }
-        _showSelectedCount(0);
+        _showSelectedDeviceCount(0);
         m_pUpgradeButton->setEnabled(false);
         _showMultiLockButton(false);
     } else if (!m_bIsAllSelected && state == Qt::Checked) {
         qDebug("slot_DeviceSelectAllCheckBoxStateChanged: false -> true");
         m_bIsAllSelected = true;
-        for (KestroDeviceInfoTag& device : m_deviceInfoList) {
-            device.bIsSelected = true;
+        for (int index = 0; index < m_deviceInfoList.size(); ++index) {
+            KestroDeviceInfoTag& device = m_deviceInfoList[index];
+            if (!device.bIsSelected) {
+                device.bIsSelected = true;
+                m_deviceUpdateList[index]->setSelected(true);
+            }
             _setKestroLedState(device, KESTRO_LED_NORMAL);
             _setKestroLedState(device, KESTRO_LED_SELECTED);
         }
-        _showSelectedCount(static_cast<int>(m_deviceInfoList.size()));
+        _showSelectedDeviceCount(static_cast<uint32_t>(m_deviceInfoList.size()));
         m_pUpgradeButton->setEnabled(true);
         _showMultiLockButton(_selectedLockableCount() > 1);
     }
@@ -403,7 +441,7 @@ void MainWindow::slot_UpdateDeviceSelectState(uint deviceIndex, bool bIsSelected
         // The window sets the box: its slot finds nothing to do for this combination.
         m_pSelectAllCheckBox->setChecked(everySelected);
     }
-    _showSelectedCount(selected);
+    _showSelectedDeviceCount(static_cast<uint32_t>(selected));
     m_pUpgradeButton->setEnabled(selected > 0);
     _showMultiLockButton(_selectedLockableCount() >= 2);
 }

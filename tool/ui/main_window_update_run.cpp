@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <cmath>
 
+#include "device_update.h"
 #include "language_string.h"
 #include "main_window.h"
 #include "system_util.h"
@@ -20,14 +21,6 @@ namespace {
 
 // From this many selected devices on, the rows install in their many-devices manner.
 constexpr int kManyDevices = 8;
-
-enum UpdateResultState {
-    UPDATE_RESULT_UP_TO_DATE = 0,
-    UPDATE_RESULT_INSTALLED = 1,
-    UPDATE_RESULT_FAILED = 2,
-    UPDATE_RESULT_READ_ONLY = 3,
-    UPDATE_RESULT_NOT_SELECTED = 4,
-};
 
 // Megabytes with one decimal, cut rather than rounded: bytes / 1024 / 102.4, truncated, / 10.
 double tenthsOfMegabytes(qint64 bytes) {
@@ -82,7 +75,9 @@ void MainWindow::slot_UpdateStartButton() {
 
 void MainWindow::drawInstallingUIPage() {
     m_pSelectBar->hide();
-    // Call site of the rows' install view (CDeviceUpdate::hideForInstall), once the rows exist.
+    for (CDeviceUpdate* row : std::as_const(m_deviceUpdateList)) {
+        row->hideForInstall();
+    }
     const int selected = _selectedCount();
     m_pRowsWidget->resize(kToolWindowWidth, selected * kDeviceRowHeight);
     if (selected > 0) {
@@ -246,8 +241,14 @@ void MainWindow::_startDeviceUpdate() {
     // last report clears the flag. While it is set the window cannot close, so the exit routine
     // cannot remove folders the installs read.
     m_bIsBusy = selected > 0;
-    // Call site of the installs: each selected row's CDeviceUpdate::startUpdate with the five
-    // folders, the two versions and selected >= kManyDevices, once the rows exist.
+    for (int index = 0; index < m_deviceUpdateList.size(); ++index) {
+        if (m_deviceInfoList[index].bIsSelected) {
+            m_deviceUpdateList[index]->startUpdate(
+                m_qsUnzipZraFolderPath, m_qsUnzipZraFwFolderPath, m_qsUnzipRunFolderPath,
+                m_qsUnzipRunFwFolderPath, m_qsUnzipKestroOneFwFolderPath, m_qsZraNewVersion,
+                m_qsRunNewVersion, selected >= kManyDevices);
+        }
+    }
 }
 
 void MainWindow::slot_UpdateResultState(int state, uint deviceIndex) {

@@ -8,6 +8,7 @@
 
 #include "core/zra_setting_database.h"
 #include "core/zra_setting_format.h"
+#include "device_update.h"
 #include "language_string.h"
 #include "password_setting_widget.h"
 #include "tool_window_fixture.h"
@@ -79,7 +80,8 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     dongle::DongleFirmware* dongle = plug(Shape::KestroEmeaVx20, "E");
     window_->show();
     scan();
-    window_->slot_UpdateDeviceLockButtonClicked(0);
+    // The row's lock button.
+    window_->findChild<CDeviceUpdate*>()->findChild<QPushButton*>()->click();
     EXPECT_EQ(window_->size(), QSize(500, 200));
     EXPECT_TRUE(showsText(*window_, QStringLiteral("KestroZive Settings Lock")));
     auto [unlockBox, lockBox] = choiceBoxes();
@@ -187,13 +189,11 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     scan();
     EXPECT_NE(multiLockButton(), nullptr);
 
-    // Two distinct passwords among the locked devices: two fields.
-    // The flow hides the list first.
-    visibleChild<QScrollArea>(*window_)->parentWidget()->hide();
-    window_->drawMultiPasswordProtectionUIPage(
-        toolText(CLanguageString::TEXT_STR_ID_MULTI_KESTRO_NAME), 2, true);
+    // Two distinct passwords among the locked devices of three kinds: two fields.
+    multiLockButton()->click();
     EXPECT_EQ(window_->size(), QSize(500, 250));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_ENTER_PW_TO_CONTINUE));
+    EXPECT_FALSE(visibleChild<QScrollArea>(*window_));
     QLineEdit* const first = visibleField(*window_, QStringLiteral("Enter 1st password here"));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(visibleField(*window_, QStringLiteral("Enter 2nd password here")), nullptr);
@@ -202,6 +202,7 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_CONFIRM)));
     EXPECT_EQ(window_->size(), QSize(500, 300));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_MULTI_SETTING_LOCK));
+    EXPECT_TRUE(choiceBoxes().second->isChecked());
     applyPassword(QStringLiteral("Fresh789A"), QStringLiteral("Fresh789A"));
     waitForWrites();
 
@@ -215,12 +216,14 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_BACK));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_RETRY));
     EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_OK));
+    // The rows tell which devices took the lock and which did not.
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_LOCK_SUCCESS));
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_PW_WRONG_LOCK_FAILED));
     saveToolScreenshot(*window_, "lock-multi-failed");
 
     // The later attempt, with the missing password: only the device not yet written is.
     const size_t zivesSaves = zive->wifi()->requestCount(kSystemFamily, kSaveGeneralData);
-    window_->drawMultiPasswordProtectionUIPage(toolText(CLanguageString::TEXT_STR_ID_KESTRO_X), 1,
-                                               false);
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_RETRY)));
     EXPECT_EQ(window_->size(), QSize(500, 200));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_RE_ENTER_PW_TO_CONTINUE));
     QLineEdit* const again = field(CLanguageString::TEXT_STR_ID_ENTER_PW_HERE);
@@ -235,6 +238,29 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SETTINGS_LOCK_SUCCESS));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_OK));
     saveToolScreenshot(*window_, "lock-multi-success");
+    // OK scans again: the devices show their new locks.
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_OK)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
+    EXPECT_TRUE(showsText(*window_, QStringLiteral("4 Kestros found.")));
+}
+
+// Several selected devices, none locked: the first attempt opens the setting page at once.
+TEST_F(LockFlowTest, SeveralUnlockedDevicesGoStraightToTheSettingPage) {
+    dongle::DongleFirmware* first = plug(Shape::KestroOneVx25, "");
+    dongle::DongleFirmware* second = plug(Shape::KestroOneVx15, "");
+    window_->show();
+    scan();
+    multiLockButton()->click();
+    EXPECT_EQ(window_->size(), QSize(500, 200));
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_MULTI_SETTING_LOCK));
+    EXPECT_TRUE(choiceBoxes().first->isChecked());
+    choiceBoxes().second->click();
+    applyPassword(QStringLiteral("Both1234"), QStringLiteral("Both1234"));
+    waitForWrites();
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SETTINGS_LOCK_SUCCESS));
+    EXPECT_EQ(lockItem(*first), "1Both1234");
+    EXPECT_EQ(lockItem(*second), "1Both1234");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "copyright_window.h"
+#include "device_update.h"
 #include "kestro/machine/process_table.h"
 #include "kestro_win32/power.h"
 #include "language_string.h"
@@ -170,8 +171,7 @@ TEST_F(ToolWindowTest, AboutPanelCoversTheListAndGivesItBack) {
     plug(Shape::UsbStick, "F");
     window_->show();
     scan();
-    window_->slot_UpdateDeviceSelectState(1, false);
-    const QImage before = window_->grab().toImage();
+    window_->findChildren<CDeviceUpdate*>().at(1)->findChild<QCheckBox*>()->click();
 
     window_->slot_LogoButton();
     auto* const about = window_->findChild<CopyrightWindow*>();
@@ -187,7 +187,11 @@ TEST_F(ToolWindowTest, AboutPanelCoversTheListAndGivesItBack) {
     EXPECT_FALSE(about->isVisible());
     EXPECT_TRUE(showsText(*window_, selectedText(1)));
     EXPECT_FALSE(selectAll()->isChecked());
-    EXPECT_EQ(window_->grab().toImage(), before);
+    const QList<CDeviceUpdate*> rows = window_->findChildren<CDeviceUpdate*>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0]->isVisible() && rows[1]->isVisible());
+    EXPECT_TRUE(rows[0]->isSelected());
+    EXPECT_FALSE(rows[1]->isSelected());
 }
 
 // The language a test file in the home folder names chooses the translation, the title size

@@ -1,9 +1,11 @@
 // The update run's pages: download progress, the failures of the check, the download and the
 // unpacking, the counting of the rows' results into the result pages and the LEDs, and the busy
 // flag that keeps the window open while installs run.
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QTest>
 
+#include "device_update.h"
 #include "language_string.h"
 #include "tool_window_fixture.h"
 #include "window_pages.h"
@@ -27,97 +29,87 @@ class UpdateRunTest : public ToolWindowTest {
         window_->show();
         scan();
     }
-    // The worker reports a successful unpacking: the installs start.
-    void unpacked() {
-        window_->slot_UnzipUpdateFileResult(true, kFolders[0], kFolders[1], kFolders[2],
-                                            kFolders[3], kFolders[4]);
-    }
     bool shows(unsigned id) const { return showsText(*window_, toolText(id)); }
+    QList<CDeviceUpdate*> rows() const { return window_->findChildren<CDeviceUpdate*>(); }
+    // Clicks Upgrade, then ends the package worker and drops what it reported and the window
+    // has not taken yet: the test plays the worker's part through the window's slots.
+    void upgradeWithoutWorker() {
+        ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+        CZRAUpdateHandler::getInstance()->stopAndWait();
+        QCoreApplication::removePostedEvents(window_.get(), QEvent::MetaCall);
+    }
 
     dongle::DongleFirmware* first_ = nullptr;
     dongle::DongleFirmware* second_ = nullptr;
 };
 
-// The rows' reports decide the page; a failed device's LEDs turn to the error state.
+// The rows' reports decide the page and the LEDs: without a package for the devices' kind they
+// are up to date; a write-protected volume cannot be updated, which fails the run and turns that
+// dongle's LEDs to the error state; an unselected device takes no part.
 TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
-    struct Case {
-        int first;
-        int second;
-        unsigned text;  // the result text
-        bool secondInError;
-    };
-    const Case cases[] = {
-        {1, 1, CLanguageString::TEXT_STR_ID_INSTALL_SUCCESS, false},
-        {0, 0, CLanguageString::TEXT_STR_ID_ALL_IS_NEW, false},
-        // Not selected counts as both successful and up to date.
-        {4, 0, CLanguageString::TEXT_STR_ID_ALL_IS_NEW, false},
-        {1, 0, CLanguageString::TEXT_STR_ID_INSTALL_SUCCESS, false},
-        {1, 2, CLanguageString::TEXT_STR_ID_INSTALL_FAILED, true},
-        {0, 3, CLanguageString::TEXT_STR_ID_INSTALL_FAILED, true},
-    };
     listTwoDongles();
-    unpacked();
-    window_->slot_UpdateResultState(1, 0);
-    window_->slot_UpdateResultState(1, 1);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.first << " " << test.second);
-        // A later run uses the unpacked folders and starts the installs at once.
-        ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
-        ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
-        EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
-        EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
-        EXPECT_EQ(window_->size(), QSize(500, 2 * 55 + 220));
-
-        const size_t before = second_->keypad()->ledCommands();
-        window_->slot_UpdateResultState(test.first, 0);
-        EXPECT_FALSE(shows(test.text));
-        window_->slot_UpdateResultState(test.second, 1);
-        EXPECT_TRUE(shows(test.text));
-        saveToolScreenshot(*window_, "run-result-" + std::to_string(test.text));
-        EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
-        EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SCAN));
-        EXPECT_EQ(shows(CLanguageString::TEXT_STR_ID_UNPLUG_ALL_KESTRO), !test.secondInError);
-        const size_t written = test.secondInError ? 2 : 1;
-        ASSERT_TRUE(second_->keypad()->waitForReports(before + written, kReportWait));
-        EXPECT_EQ(second_->keypad()->led(4).mode,
-                  test.secondInError ? dongle::LedMode::On : dongle::LedMode::Off);
+    // As a first run's unpacking reports it, without a ZRA package.
+    window_->slot_UnzipUpdateFileResult(true, QString(), kFolders[1], kFolders[2], kFolders[3],
+                                        kFolders[4]);
+    ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_ALL_IS_NEW));
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_UNPLUG_ALL_KESTRO));
+    saveToolScreenshot(*window_, "run-all-current");
+    for (dongle::DongleFirmware* dongle : {first_, second_}) {
+        ASSERT_TRUE(dongle->keypad()->waitForReports(3, kReportWait));
+        EXPECT_EQ(dongle->keypad()->led(4).mode, dongle::LedMode::Off);
     }
-}
 
-// Installs started without a download (the folders are known from a first run) keep the
-// window open until the last row reports; reports for rows that do not exist count nothing.
-TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
-    listTwoDongles();
-    unpacked();
-    window_->slot_UpdateResultState(1, 0);
-    window_->slot_UpdateResultState(1, 1);
+    machine_.builder().volumeState("F:", true).save();
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
-    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
-    ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
-    saveToolScreenshot(*window_, "run-installing");
+    rows().front()->findChild<QCheckBox*>()->click();
+    EXPECT_TRUE(showsText(*window_, selectedText(1)));
+    const size_t firstBefore = first_->keypad()->ledCommands();
+    const size_t secondBefore = second_->keypad()->ledCommands();
+    window_->slot_UnzipUpdateFileResult(true, kFolders[0], {}, {}, {}, {});
+    ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_FAILED));
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_READ_ONLY));
+    saveToolScreenshot(*window_, "run-failed");
+    ASSERT_TRUE(second_->keypad()->waitForReports(secondBefore + 2, kReportWait));
+    EXPECT_EQ(second_->keypad()->led(4).mode, dongle::LedMode::On);
+    EXPECT_EQ(first_->keypad()->ledCommands(), firstBefore);
+}
 
+// A later run starts the installs at once (its package is unpacked already); the window stays
+// open until the last row has reported.
+TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
+    plug(Shape::UsbStick, "E");
+    window_->show();
+    scan();
+    window_->slot_UnzipUpdateFileResult(true, QString(), kFolders[1], kFolders[2], kFolders[3],
+                                        kFolders[4]);
+    ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_ALL_IS_NEW));
+    // The first run that unpacks a ZRA package: the row installs on its thread.
+    window_->slot_UnzipUpdateFileResult(true, kFolders[0], {}, {}, {}, {});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
+
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+    EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
+    saveToolScreenshot(*window_, "run-installing");
+    // The row's install thread reports through the event loop, which has not run yet.
     EXPECT_FALSE(window_->close());
     EXPECT_TRUE(window_->isVisible());
-    window_->slot_UpdateResultState(1, 0);
-    window_->slot_UpdateResultState(1, 2);
-    window_->slot_UpdateResultState(1, 255);
-    EXPECT_FALSE(window_->close());
-    window_->slot_UpdateResultState(1, 1);
-    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_SUCCESS));
-    saveToolScreenshot(*window_, "run-success");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
     EXPECT_TRUE(window_->close());
-    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(UpdateRunTest, DownloadProgressShowsLargePackages) {
     plug(Shape::UsbStick, "E");
     window_->show();
     scan();
-    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+    upgradeWithoutWorker();
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
     window_->slot_UpdateNewVersionDownloadProgress(QStringLiteral(
         R"({"totalBytes":"3200000000","downloadedBytes":2400000000,"downloadPercentage":0.75,)"
@@ -143,7 +135,7 @@ TEST_F(UpdateRunTest, FailuresEndTheRunOnTheirPages) {
     plug(Shape::UsbStick, "E");
     window_->show();
     scan();
-    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+    upgradeWithoutWorker();
     window_->slot_UpdateCheckNewVersionResult(1);
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_FAILED));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SCAN));
