@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "device_update_rules.h"
 #include "kestro_usb_ids.h"
 #include "language_string.h"
 #include "zra_update_handler.h"

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "device_update_rules.h"
 #include "kestro_device_info.h"
 #include "update_thread.h"
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "device_update_rules.h"
+#include "hid.h"
 #include "kestro_device_info.h"
 
 namespace kestro::test {
@@ -30,6 +31,10 @@ constexpr ShapeIds kShapeIds[] = {
 };
 
 }  // namespace
+
+void InstallThreadTest::SetUpTestSuite() {
+    hid_preinit();
+}
 
 bool InstallOutcome::hasPhase(int phase) const {
     for (const auto& report : progress) {

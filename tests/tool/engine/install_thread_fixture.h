@@ -32,6 +32,9 @@ struct InstallOutcome {
 
 class InstallThreadTest : public testing::Test {
   protected:
+    // As the program does before any thread writes: the process-wide HID write lock.
+    static void SetUpTestSuite();
+
     // Plugs a device of `shape` with `drive` ("E"; empty for KestroOne), serving its HID
     // interfaces; the machine runs at `timeFactor`.
     dongle::DongleFirmware* plug(machine::Shape shape, const std::string& drive,
