@@ -12,6 +12,11 @@
 // drive (a path on no drive of the machine stays as it is).
 QString platformPath(const QString& path);
 
+// The path to give to Qt's file, folder and database classes for writing at one of the
+// program's paths: platformPath's, except that against the stand-ins a path on a write-protected
+// volume of the machine gives an empty text, so that the write fails as on the real volume.
+QString platformWritePath(const QString& path);
+
 // The user's home folder in the program's form ("/Users/name", "C:/Users/name"); empty when
 // there is none.
 QString platformHomePath();

@@ -12,6 +12,11 @@ QString platformPath(const QString& path) {
     return QString::fromStdString(kestro::macos::toHostPath(path.toStdString()).string());
 }
 
+// Write protection is honoured by the Windows flavour's stand-ins only.
+QString platformWritePath(const QString& path) {
+    return platformPath(path);
+}
+
 // The machine's home folder ("/Users/<user>"); none without a machine, so that nothing lands in
 // the host's.
 QString platformHomePath() {

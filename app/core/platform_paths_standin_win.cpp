@@ -23,6 +23,17 @@ QString platformPath(const QString& path) {
     return hostPath ? QString::fromStdString(hostPath->string()) : path;
 }
 
+QString platformWritePath(const QString& path) {
+    const auto hostPath = kestro::win32::toHostPath(path.toStdString());
+    if (!hostPath) {
+        return path;
+    }
+    const kestro::machine::Volume* volume =
+        kestro::machine::currentMachine()->volumeContaining(*hostPath);
+    return volume != nullptr && volume->writeProtected ? QString()
+                                                       : QString::fromStdString(hostPath->string());
+}
+
 // The machine's home folder; none without a machine.
 QString platformHomePath() {
     const auto machine = kestro::machine::currentMachine();

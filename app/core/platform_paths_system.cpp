@@ -7,6 +7,10 @@ QString platformPath(const QString& path) {
     return path;
 }
 
+QString platformWritePath(const QString& path) {
+    return path;
+}
+
 QString platformHomePath() {
     return QDir::homePath();
 }

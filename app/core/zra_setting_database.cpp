@@ -54,9 +54,11 @@ QString columnUpdateStatement(const char* column) {
 
 }  // namespace
 
-ZraSettingDatabase::ZraSettingDatabase(QString hostPath, QString connectionName, QString subject)
+ZraSettingDatabase::ZraSettingDatabase(QString hostPath, QString connectionName, QString subject,
+                                       bool writeProtected)
     : hostPath_(std::move(hostPath)),
       connectionName_(std::move(connectionName)),
+      writeProtected_(writeProtected),
       subject_(std::move(subject)) {}
 
 ZraSettingDatabase::~ZraSettingDatabase() {
@@ -67,10 +69,10 @@ ZraSettingDatabase::~ZraSettingDatabase() {
 // check is never created behind the caller's back.
 bool ZraSettingDatabase::connect(OpenMode mode) {
     database_ = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName_);
-    if (mode == OpenMode::ExistingOnly) {
+    if (mode == OpenMode::ExistingOnly || writeProtected_) {
         database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         database_.setDatabaseName(QUrl::fromLocalFile(hostPath_).toString(QUrl::FullyEncoded) +
-                                  QLatin1String("?mode=rw"));
+                                  QLatin1String(writeProtected_ ? "?mode=ro" : "?mode=rw"));
     } else {
         database_.setDatabaseName(hostPath_);
     }
@@ -139,6 +141,9 @@ void ZraSettingDatabase::repair(const char* caller) {
         return;
     }
     diagnose(caller, "write dataBase file failed for usb");
+    if (writeProtected_) {
+        return;
+    }
     // A file that takes no table is no database of ours: it is replaced, once.
     disconnect();
     QFile::remove(hostPath_);

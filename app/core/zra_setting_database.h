@@ -20,10 +20,11 @@ class ZraSettingDatabase {
 
     // `hostPath` is the database file as Qt's file APIs reach it; `connectionName` names the
     // connection among the process's others; `subject` (when not empty) ends each diagnostic
-    // after " => ". Nothing is opened yet.
+    // after " => ". On a `writeProtected` volume the file is opened for reading only, so every
+    // write fails and nothing is created or replaced. Nothing is opened yet.
     explicit ZraSettingDatabase(
         QString hostPath, QString connectionName = QLatin1String(zra_setting::kConnectionName),
-        QString subject = QString());
+        QString subject = QString(), bool writeProtected = false);
     // Closes the connection; the file stays.
     ~ZraSettingDatabase();
     ZraSettingDatabase(const ZraSettingDatabase&) = delete;
@@ -73,6 +74,7 @@ class ZraSettingDatabase {
 
     QString hostPath_;
     QString connectionName_;
+    bool writeProtected_ = false;
     QString subject_;
     QSqlDatabase database_;
 };

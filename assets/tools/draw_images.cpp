@@ -1,5 +1,6 @@
-// Draws the images of tarpex's pages into a folder (assets/images of the source tree):
-//   draw_images <folder>
+// Draws the images of tarpex's and mendor's pages into a folder (assets/images of the source
+// tree), and mendor's program icon into a second one (assets/icons):
+//   draw_images <images folder> <icons folder>
 // The icon sheet's pieces go to the rectangles the pages cut out; the animations are GIFs.
 #include <QGuiApplication>
 #include <QImage>
@@ -238,15 +239,155 @@ std::vector<QImage> loadingFrames() {
     });
 }
 
+// ---- the update tool's images ----
+
+const QColor kToolBlue(0x3D, 0x83, 0x8E);
+const QColor kOkGreen(0x5C, 0xB8, 0x2E);
+const QColor kLockRed(181, 38, 35);
+const QColor kUnlockGreen(119, 216, 18);
+
+// The tool's mark: a dongle with a rising arrow, in `colour`, inside `rect`.
+void drawToolMark(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / 40.0, rect.height() / 40.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(8, 14, 24, 22), 4, 4);
+    painter.drawRect(QRectF(14, 8, 12, 6));
+    painter.setPen(roundPen(QColor(0x14, 0x14, 0x17), 3));
+    painter.drawLine(QPointF(20, 32), QPointF(20, 19));
+    painter.drawPolyline(QPolygonF({{15, 24}, {20, 19}, {25, 24}}));
+    painter.restore();
+}
+
+// The logo: the mark and a band beside it in `accent`, drawn without text so that it looks the
+// same whatever fonts a computer has; the program draws its version at (48, 32).
+QImage toolLogo(const QColor& accent) {
+    QImage image = transparentImage(130, 38);
+    QPainter painter(&image);
+    prepare(painter);
+    drawToolMark(painter, QRectF(2, 2, 34, 34), kWhite);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawRoundedRect(QRectF(48, 8, 74, 10), 5, 5);
+    return image;
+}
+
+QImage toolWatermark() {
+    QImage image = transparentImage(160, 160);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setOpacity(0.06);
+    drawToolMark(painter, QRectF(0, 0, 160, 160), kWhite);
+    return image;
+}
+
+// A padlock in `rect`, its shackle open when `open`.
+void drawPadlock(QPainter& painter, const QRectF& rect, const QColor& colour, bool open) {
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / 16.0, rect.height() / 16.0);
+    painter.setPen(roundPen(colour, 1.8));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    shackle.moveTo(4.5, 8);
+    shackle.lineTo(4.5, 5);
+    shackle.arcTo(QRectF(4.5, 1.5, 7, 7), 180, -180);
+    shackle.lineTo(11.5, open ? 4.5 : 8);
+    painter.drawPath(open ? shackle.translated(3, -1) : shackle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 8), 1.5, 1.5);
+    painter.restore();
+}
+
+QImage padlockImage(const QColor& colour, bool open) {
+    QImage image = transparentImage(16, 18);
+    QPainter painter(&image);
+    prepare(painter);
+    drawPadlock(painter, QRectF(0, 1, 16, 16), colour, open);
+    return image;
+}
+
+// The multi-lock button: two padlocks, one behind the other.
+QImage multiLockImage() {
+    QImage image = transparentImage(26, 20);
+    QPainter painter(&image);
+    prepare(painter);
+    drawPadlock(painter, QRectF(10, 0, 14, 14), kGrey, false);
+    drawPadlock(painter, QRectF(2, 5, 15, 15), kWhite, false);
+    return image;
+}
+
+// A 14 x 14 check box: a rounded square, with a tick when `checked`.
+QImage checkBoxImage(const QColor& frame, const QColor& fill, bool checked) {
+    QImage image = transparentImage(14, 14);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setPen(QPen(frame, 1.2));
+    painter.setBrush(checked ? fill : QColor(Qt::transparent));
+    painter.drawRoundedRect(QRectF(1, 1, 12, 12), 2, 2);
+    if (checked) {
+        painter.setPen(roundPen(kWhite, 1.8));
+        painter.drawPolyline(QPolygonF({{3.5, 7}, {6, 9.5}, {10.5, 4.5}}));
+    }
+    return image;
+}
+
+// A round badge of `colour` with a tick or an exclamation mark.
+QImage badgeImage(const QColor& colour, bool tick) {
+    QImage image = transparentImage(24, 24);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(12, 12), 11, 11);
+    if (tick) {
+        painter.setPen(roundPen(kWhite, 2.6));
+        painter.drawPolyline(QPolygonF({{6.5, 12.5}, {10.5, 16.5}, {17.5, 8}}));
+    } else {
+        painter.setBrush(kWhite);
+        painter.drawRoundedRect(QRectF(10.8, 5.5, 2.4, 9), 1, 1);
+        painter.drawEllipse(QPointF(12, 18), 1.5, 1.5);
+    }
+    return image;
+}
+
+// A 12 x 8 white triangle pointing up or down.
+QImage scrollArrow(bool up) {
+    QImage image = transparentImage(12, 8);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kWhite);
+    painter.drawPolygon(up ? QPolygonF({{6, 1}, {11, 7}, {1, 7}})
+                           : QPolygonF({{1, 1}, {11, 1}, {6, 7}}));
+    return image;
+}
+
+// The program icon: the mark on a blue rounded square.
+QImage toolIcon() {
+    QImage image = transparentImage(64, 64);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kToolBlue);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    drawToolMark(painter, QRectF(8, 8, 48, 48), kWhite);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_images <folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: draw_images <images folder> <icons folder>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString iconsFolder = QString::fromLocal8Bit(argv[2]);
     const auto png = [&](const char* name, const QImage& image) {
         return image.save(folder + QLatin1Char('/') + QLatin1String(name), "PNG");
     };
@@ -258,7 +399,23 @@ int main(int argc, char** argv) {
         png("icon-info.png", infoIcon()) && png("infoMessage_right.png", bubbleArrow()) &&
         png("icon_warning.png", warningIcon()) && gif("slider.gif", sliderFrames(), 60) &&
         gif("searchToConnect.gif", searchToConnectFrames(), 100) &&
-        gif("loading_41x39.gif", loadingFrames(), 100);
+        gif("loading_41x39.gif", loadingFrames(), 100) &&
+        png("Raskett_logo.png", toolLogo(kProgressBlue)) &&
+        png("Raskett_logo_sc.png", toolLogo(QColor(0xD9, 0x30, 0x25))) &&
+        png("Raskett_watermark.png", toolWatermark()) &&
+        png("Multi-Setting-Lock.png", multiLockImage()) &&
+        png("Lock.png", padlockImage(kLockRed, false)) &&
+        png("Unlock.png", padlockImage(kUnlockGreen, true)) &&
+        png("check-box-1-unselect.png", checkBoxImage(kWhite, kToolBlue, false)) &&
+        png("check-box-1-select.png", checkBoxImage(kWhite, kToolBlue, true)) &&
+        png("check-box-2-unselect.png", checkBoxImage(kGrey, kProgressBlue, false)) &&
+        png("check-box-2-select.png", checkBoxImage(kGrey, kProgressBlue, true)) &&
+        png("icon_ok.png", badgeImage(kOkGreen, true)) &&
+        png("icon_warning_2.png", badgeImage(QColor(0xE0, 0x4B, 0x3A), false)) &&
+        png("icon_error.png", badgeImage(QColor(0xD9, 0x30, 0x25), false)) &&
+        png("scrollbar_up_arrow.png", scrollArrow(true)) &&
+        png("scrollbar_down_arrow.png", scrollArrow(false)) &&
+        toolIcon().save(iconsFolder + QStringLiteral("/icon.png"), "PNG");
     if (!written) {
         std::fprintf(stderr, "draw_images: cannot write into %s\n", argv[1]);
         return 1;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/platform_paths.h"
@@ -48,6 +50,8 @@ class Unpacking {
   private:
     // The entry's name below the prefix; empty for an entry to pass over.
     QByteArray selectedName(const QByteArray& entryName) const;
+    // Refuses an archive whose files declare more bytes than the target's disk has free.
+    int checkRoom();
     int writeFolder(const QByteArray& name);
     int writeFile(const QByteArray& name, const unz_file_info64& info);
     int copyEntry(QFile& output);
@@ -70,6 +74,10 @@ int Unpacking::run() {
     } catch (const std::bad_alloc&) {
         qWarning("Error allocating memory\n");
         return kUnpackNoMemory;
+    }
+    result = checkRoom();
+    if (result != UNZ_OK) {
+        return result;
     }
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
         char nameBuffer[kNameBufferBytes] = {};
@@ -103,6 +111,39 @@ int Unpacking::run() {
                 return result;
             }
         }
+    }
+    return UNZ_OK;
+}
+
+// minizip stops every entry at its declared size: the declared sizes are what the disk must
+// hold. A directory that cannot be walked is left to the extraction, which reports the damage.
+int Unpacking::checkRoom() {
+    uint64_t declared = 0;
+    int walk = unzGoToFirstFile(m_archive);
+    while (walk == UNZ_OK) {
+        char nameBuffer[kNameBufferBytes] = {};
+        unz_file_info64 info{};
+        walk = unzGetCurrentFileInfo64(m_archive, &info, nameBuffer, sizeof nameBuffer, nullptr, 0,
+                                       nullptr, 0);
+        if (walk != UNZ_OK) {
+            break;
+        }
+        const QByteArray name = selectedName(QByteArray(nameBuffer));
+        if (!name.isEmpty() && !isSeparator(name.back())) {
+            const uint64_t size = info.uncompressed_size;
+            declared = size > UINT64_MAX - declared ? UINT64_MAX : declared + size;
+        }
+        walk = unzGoToNextFile(m_archive);
+    }
+    unzGoToFirstFile(m_archive);
+    if (walk != UNZ_END_OF_LIST_OF_FILE) {
+        return UNZ_OK;
+    }
+    const std::optional<uint64_t> room = package_entry_files::freeBytesAt(m_target);
+    if (room && declared > *room) {
+        qDebug("do_extractTargerFolder : no room for %llu bytes\n",
+               static_cast<unsigned long long>(declared));
+        return kUnpackFailed;
     }
     return UNZ_OK;
 }
@@ -203,4 +244,36 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
 
 void removeFolderWithContents(const QString& folder) {
     QDir(platformPath(folder)).removeRecursively();
+}
+
+bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
+    const Archive archive(unzOpen64(platformPath(withSlashes(zipPath)).toLocal8Bit().constData()));
+    unz_global_info64 global{};
+    int result = archive ? unzGetGlobalInfo64(archive.get(), &global) : UNZ_BADZIPFILE;
+    if (result != UNZ_OK) {
+        qDebug("error %d with zipfile in unzGetGlobalInfo \n", result);
+        return false;
+    }
+    const QByteArray wanted = prefix.toLocal8Bit();
+    for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
+        char nameBuffer[kNameBufferBytes] = {};
+        unz_file_info64 info{};
+        result = unzGetCurrentFileInfo64(archive.get(), &info, nameBuffer, sizeof nameBuffer,
+                                         nullptr, 0, nullptr, 0);
+        if (result != UNZ_OK) {
+            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", result);
+            return false;
+        }
+        if (QByteArray(nameBuffer).startsWith(wanted)) {
+            return true;
+        }
+        if (index + 1 < global.number_entry) {
+            result = unzGoToNextFile(archive.get());
+            if (result != UNZ_OK) {
+                qDebug("error %d with zipfile in unzGoToNextFile\n", result);
+                return false;
+            }
+        }
+    }
+    return false;
 }

@@ -18,3 +18,7 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
 
 // Removes a folder with everything in it; errors are ignored.
 void removeFolderWithContents(const QString& folder);
+
+// True when some entry name of the zip begins with `prefix`; false also when the zip cannot be
+// read.
+bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix);

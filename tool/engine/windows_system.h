@@ -23,3 +23,19 @@ int mendor_killProcesses(const wchar_t* imageName);
 
 // On: the system and the display are required, continuously; off: the continuous flag alone.
 void mendor_keepAwake(bool on);
+
+// How reading a program file's "FileVersion" ended.
+enum class FileVersionRead {
+    Read,
+    NoResource,      // the file has no version resource
+    ResourceFailed,  // the resource could not be read
+    NoTranslation,   // no language and code page pair
+    NoFileVersion,   // no "FileVersion" for the first pair
+};
+
+// The "FileVersion" string of the program file `path` (in the system code page), for the first
+// language and code page pair of its version resource, in the system code page.
+FileVersionRead mendor_fileVersion(const char* path, std::string& version);
+
+// The bytes the caller may still write to the volume holding `folder`; none when unknown.
+std::optional<unsigned long long> mendor_freeBytes(const char* folder);

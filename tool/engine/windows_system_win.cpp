@@ -4,7 +4,9 @@
 
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <vector>
 
 std::optional<std::string> mendor_environmentVariable(const char* name) {
@@ -74,4 +76,70 @@ int mendor_killProcesses(const wchar_t* imageName) {
 void mendor_keepAwake(bool on) {
     SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED
                                : ES_CONTINUOUS);
+}
+
+namespace {
+
+std::wstring wideFromCodePage(const char* text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::wstring();
+    }
+    std::vector<wchar_t> wide(static_cast<size_t>(length));
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+    return std::wstring(wide.data());
+}
+
+std::string codePageFromWide(const wchar_t* text, size_t units) {
+    std::wstring bounded(text, units);
+    bounded.resize(std::wcslen(bounded.c_str()));
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, bounded.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::vector<char> narrow(static_cast<size_t>(length));
+    WideCharToMultiByte(CP_ACP, 0, bounded.c_str(), -1, narrow.data(), length, nullptr, nullptr);
+    return std::string(narrow.data());
+}
+
+}  // namespace
+
+FileVersionRead mendor_fileVersion(const char* path, std::string& version) {
+    const std::wstring fileName = wideFromCodePage(path);
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &handle);
+    if (size == 0) {
+        return FileVersionRead::NoResource;
+    }
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(fileName.c_str(), handle, size, block.data())) {
+        return FileVersionRead::ResourceFailed;
+    }
+    LPVOID translation = nullptr;
+    UINT translationBytes = 0;
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &translation,
+                        &translationBytes) ||
+        translationBytes < 2 * sizeof(WORD)) {
+        return FileVersionRead::NoTranslation;
+    }
+    const auto* pair = static_cast<const WORD*>(translation);
+    wchar_t query[64] = {};
+    std::swprintf(query, std::size(query), L"\\StringFileInfo\\%04x%04x\\%ls", pair[0], pair[1],
+                  L"FileVersion");
+    LPVOID value = nullptr;
+    UINT valueUnits = 0;
+    if (!VerQueryValueW(block.data(), query, &value, &valueUnits) || value == nullptr) {
+        return FileVersionRead::NoFileVersion;
+    }
+    version = codePageFromWide(static_cast<const wchar_t*>(value), valueUnits);
+    return FileVersionRead::Read;
+}
+
+std::optional<unsigned long long> mendor_freeBytes(const char* folder) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) {
+        return std::nullopt;
+    }
+    return available.QuadPart;
 }

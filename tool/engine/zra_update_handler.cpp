@@ -19,6 +19,7 @@
 #include "system_util.h"
 #include "update/update_service_protocol.h"
 #include "update/update_service_request.h"
+#include "verified_packages.h"
 
 namespace {
 
@@ -66,16 +67,6 @@ QString md5OfBytes(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
-// Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
-QString md5OfFile(const QString& path) {
-    QFile file(platformPath(path));
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return QString();
-    }
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 // Waits for the answer's headers (or its end), at most `hostLimitMs`.
 void waitForHeaders(QNetworkReply* reply, int hostLimitMs) {
     QEventLoop loop;
@@ -110,11 +101,17 @@ CZRAUpdateHandler::CZRAUpdateHandler(UpdateServerLists servers, QObject* parent)
 }
 
 CZRAUpdateHandler::~CZRAUpdateHandler() {
+    stopAndWait();
+}
+
+void CZRAUpdateHandler::stopAndWait() {
     {
         const QMutexLocker lock(&m_mutex);
-        m_ending = true;
-        m_commands.push_back(kStopCommand);
-        m_commandQueued.wakeOne();
+        if (!m_ending) {
+            m_ending = true;
+            m_commands.push_back(kStopCommand);
+            m_commandQueued.wakeOne();
+        }
     }
     wait();
 }
@@ -485,6 +482,7 @@ void CZRAUpdateHandler::_unzipUpdateFile() {
             failed = true;
             break;
         }
+        VerifiedPackages::instance().remember(record.zipFilePath, record.md5);
         QString folder;
         do {
             folder = QString::fromLatin1(part.pattern)

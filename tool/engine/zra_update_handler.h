@@ -56,6 +56,10 @@ class CZRAUpdateHandler : public QThread {
     // Ends the worker after the command it is running and waits for it.
     ~CZRAUpdateHandler() override;
 
+    // Ends the worker after the command it is running and waits for it; commands queued later
+    // are ignored. The window calls it when it closes, so that no check or download outlives it.
+    void stopAndWait();
+
     void setIsTestMode(bool testMode) { m_isTestMode = testMode; }
     void setNeedUpdateType(bool zra, bool run, bool kestroOneFw);
     // Queues one UpdateCommand; other values are ignored by the worker.

@@ -42,7 +42,8 @@ void MainWindow::_zraUsbSettingInit(KestroDeviceInfoTag& device, QString& databa
         const QString hostPath = platformPath(databasePath);
         if (QFileInfo::exists(hostPath)) {
             device.database = std::make_shared<ZraSettingDatabase>(
-                hostPath, newConnectionName(device), _getDeviceDisplayName(device));
+                hostPath, newConnectionName(device), _getDeviceDisplayName(device),
+                platformWritePath(databasePath).isEmpty());
             device.database->open("_zraUsbSettingInit", ZraSettingDatabase::OpenMode::ExistingOnly);
         } else {
             qDebug("_zraUsbSettingInit : dataPathForUsb isn't' exist");
@@ -102,7 +103,8 @@ void MainWindow::_restartUsbDbSetting(KestroDeviceInfoTag& device, const QString
         return;
     }
     device.database = std::make_shared<ZraSettingDatabase>(
-        platformPath(databasePath), newConnectionName(device), _getDeviceDisplayName(device));
+        platformPath(databasePath), newConnectionName(device), _getDeviceDisplayName(device),
+        platformWritePath(databasePath).isEmpty());
     if (!device.database->open("_restartUsbDbSetting")) {
         return;
     }
@@ -127,8 +129,8 @@ void MainWindow::_removeUsbDbFile(KestroDeviceInfoTag& device, const QString& da
     if (databasePath.isEmpty()) {
         return;
     }
-    const QString hostPath = platformPath(databasePath);
-    if (QFileInfo::exists(hostPath)) {
+    const QString hostPath = platformWritePath(databasePath);
+    if (!hostPath.isEmpty() && QFileInfo::exists(hostPath)) {
         QFile::remove(hostPath);
     }
 }

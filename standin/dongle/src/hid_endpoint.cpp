@@ -141,6 +141,9 @@ bool HidEndpoint::receiveFrom(int host) {
     uint8_t report[kLargestReport];
     const ssize_t length = ::recv(host, report, sizeof report, MSG_DONTWAIT);
     if (length > 0) {
+        // The host's reports leave it no faster than the link carries them: while the dongle
+        // waits for the next slot, later writes stay queued on the host's side.
+        waitForLinkSlot(nextOutput_);
         onOutput_(std::span<const uint8_t>(report, static_cast<size_t>(length)));
         return true;
     }
@@ -165,25 +168,25 @@ void HidEndpoint::setPaced(bool paced) {
     reportInterval_ = paced ? intervalFor(reportLength_) : std::chrono::steady_clock::duration{};
 }
 
-void HidEndpoint::waitForLinkSlot() {
+void HidEndpoint::waitForLinkSlot(std::chrono::steady_clock::time_point& next) {
     std::unique_lock lock(pacingMutex_);
     if (reportInterval_ == std::chrono::steady_clock::duration{}) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (nextReport_ <= now) {
-        nextReport_ = now;  // an idle link sends at once; only a burst is spread out
+    if (next <= now) {
+        next = now;  // an idle link carries a report at once; only a burst is spread out
     } else {
-        const auto slot = nextReport_;
+        const auto slot = next;
         lock.unlock();
         std::this_thread::sleep_until(slot);
         lock.lock();
     }
-    nextReport_ += reportInterval_;
+    next += reportInterval_;
 }
 
 int HidEndpoint::sendInput(std::span<const uint8_t> report) {
-    waitForLinkSlot();
+    waitForLinkSlot(nextInput_);
     // A host that has opened the interface gets the report even when the I/O loop has not
     // picked its connection up yet.
     acceptHosts();

@@ -338,17 +338,20 @@ void WifiFirmware::completeJoin(uint64_t attempt) {
 }
 
 void WifiFirmware::powerOn() {
-    std::lock_guard lock(mutex_);
-    if (pendingVersion_) {
-        setup_.version = *std::exchange(pendingVersion_, std::nullopt);
+    {
+        std::lock_guard lock(mutex_);
+        if (pendingVersion_) {
+            setup_.version = *std::exchange(pendingVersion_, std::nullopt);
+        }
+        state_ = kDisconnected;
+        ++joinAttempt_;
+        const AccessPoint* target = joinTarget();
+        if (setup_.joinAtPowerOn && setup_.networkInRange && target != nullptr) {
+            state_ = kConnected;
+            joined_ = *target;
+        }
     }
-    state_ = kDisconnected;
-    ++joinAttempt_;
-    const AccessPoint* target = joinTarget();
-    if (setup_.joinAtPowerOn && setup_.networkInRange && target != nullptr) {
-        state_ = kConnected;
-        joined_ = *target;
-    }
+    scheduleUnasked();
 }
 
 void WifiFirmware::powerOff() {
@@ -361,6 +364,7 @@ void WifiFirmware::powerOff() {
         image_->reset();
         *package_ = PackageReceiver();
         heldAnswers_.clear();
+        ++unaskedGeneration_;
     }
     tunnel_->closeAll(false);
     udp_->closeAll();
@@ -673,7 +677,7 @@ WifiFirmware::Outcome WifiFirmware::packageBlockRequest(std::span<const uint8_t>
         return {};
     }
     if (announcement.updateFirmware) {
-        pendingVersion_ = announcement.firmwareVersion;
+        pendingVersion_ = setup_.versionAfterUpdate.value_or(announcement.firmwareVersion);
     }
     return {std::nullopt, [this] { wiring_.restart(); }};
 }
@@ -844,6 +848,45 @@ void WifiFirmware::tunnelBytesTaken(uint64_t bytes) {
 
 void WifiFirmware::sendFrame(std::span<const uint8_t> frame) {
     wiring_.send(frame);
+}
+
+void WifiFirmware::repeatUnasked(std::vector<uint8_t> frame, MachineDuration interval) {
+    {
+        std::lock_guard lock(mutex_);
+        unaskedFrame_ = std::move(frame);
+        // A frame per millisecond at the most: the timer thread must get to other work.
+        unaskedInterval_ = std::max<MachineDuration>(interval, std::chrono::milliseconds(1));
+    }
+    scheduleUnasked();
+}
+
+void WifiFirmware::scheduleUnasked() {
+    uint64_t generation = 0;
+    MachineDuration interval{};
+    {
+        std::lock_guard lock(mutex_);
+        generation = ++unaskedGeneration_;
+        if (unaskedFrame_.empty()) {
+            return;
+        }
+        interval = unaskedInterval_;
+    }
+    wiring_.later(interval, [this, generation] { sendUnasked(generation); });
+}
+
+void WifiFirmware::sendUnasked(uint64_t generation) {
+    std::vector<uint8_t> frame;
+    MachineDuration interval{};
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != unaskedGeneration_) {
+            return;
+        }
+        frame = unaskedFrame_;
+        interval = unaskedInterval_;
+    }
+    wiring_.send(frame);
+    wiring_.later(interval, [this, generation] { sendUnasked(generation); });
 }
 
 }  // namespace kestro::dongle

@@ -321,15 +321,36 @@ std::vector<const Node*> Machine::childrenOf(const std::string& id) const {
     return children;
 }
 
-const Volume* Machine::volumeByDrive(char driveLetter) const {
+namespace {
+
+// The volume of `volumes` on `driveLetter`, of either constness; null when none.
+template <typename Volumes>
+auto* volumeOnDrive(Volumes& volumes, char driveLetter) {
     const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)));
-    for (const Volume& volume : volumes_) {
+    for (auto& volume : volumes) {
         if (volume.drive.size() == 2 &&
             std::toupper(static_cast<unsigned char>(volume.drive[0])) == wanted) {
             return &volume;
         }
     }
-    return nullptr;
+    return static_cast<decltype(&volumes.front())>(nullptr);
+}
+
+}  // namespace
+
+bool Machine::setVolumeState(char driveLetter, bool writeProtected,
+                             std::optional<uint64_t> freeBytes) {
+    Volume* volume = volumeOnDrive(volumes_, driveLetter);
+    if (volume == nullptr) {
+        return false;
+    }
+    volume->writeProtected = writeProtected;
+    volume->freeBytes = freeBytes;
+    return true;
+}
+
+const Volume* Machine::volumeByDrive(char driveLetter) const {
+    return volumeOnDrive(volumes_, driveLetter);
 }
 
 const Volume* Machine::volumeByBsdName(const std::string& bsdName) const {

@@ -233,11 +233,17 @@ bool HttpStandin::waitForStall(std::chrono::milliseconds timeout) {
     return changed_.wait_for(lock, timeout, [this] { return stalled_ > 0; });
 }
 
-bool HttpStandin::waitForRequest(const std::string& target, std::chrono::milliseconds timeout) {
+bool HttpStandin::waitForRequest(const std::string& target, std::chrono::milliseconds timeout,
+                                 size_t count) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
-        return std::find(requests_.begin(), requests_.end(), target) != requests_.end();
+        return static_cast<size_t>(std::count(requests_.begin(), requests_.end(), target)) >= count;
     });
+}
+
+size_t HttpStandin::requestCount(const std::string& target) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(std::count(requests_.begin(), requests_.end(), target));
 }
 
 void HttpStandin::observeTransfers(TransferObserver observer) {

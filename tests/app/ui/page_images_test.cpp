@@ -1,5 +1,5 @@
-// The pages' images: committed as the generator draws them, at the sizes the pages rely on, the
-// animations with several frames.
+// The pages' images, of the main program and of the update tool: committed as the generator
+// draws them, at the sizes the pages rely on, the animations with several frames.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,6 +28,22 @@ const ImageCase kImages[] = {
     {"icon-info.png", QSize(), false},
     {"infoMessage_right.png", QSize(), false},
     {"icon_warning.png", QSize(), false},
+    // The update tool's.
+    {"Raskett_logo.png", QSize(), false},
+    {"Raskett_logo_sc.png", QSize(), false},
+    {"Raskett_watermark.png", QSize(), false},
+    {"Multi-Setting-Lock.png", QSize(), false},
+    {"Lock.png", QSize(), false},
+    {"Unlock.png", QSize(), false},
+    {"check-box-1-select.png", QSize(14, 14), false},
+    {"check-box-1-unselect.png", QSize(14, 14), false},
+    {"check-box-2-select.png", QSize(14, 14), false},
+    {"check-box-2-unselect.png", QSize(14, 14), false},
+    {"icon_ok.png", QSize(), false},
+    {"icon_warning_2.png", QSize(), false},
+    {"icon_error.png", QSize(), false},
+    {"scrollbar_up_arrow.png", QSize(12, 8), false},
+    {"scrollbar_down_arrow.png", QSize(12, 8), false},
 };
 
 // Every frame of an image file, as ARGB pixels.
@@ -48,7 +64,7 @@ TEST(PageImagesTest, CommittedImagesAreWhatTheGeneratorDraws) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     generator.setProcessEnvironment(environment);
-    generator.start(QStringLiteral(TARPEX_DRAW_IMAGES), {drawn.path()});
+    generator.start(QStringLiteral(TARPEX_DRAW_IMAGES), {drawn.path(), drawn.path()});
     ASSERT_TRUE(generator.waitForFinished(60000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
 

@@ -203,4 +203,24 @@ TEST_F(FirmwareFixture, AnyBytesCanBeSentAsAnUnsolicitedFrame) {
     EXPECT_EQ(frame.reportSize, 2048u);
 }
 
+// A repeated unasked frame keeps coming, starts again after a restart, and stops on request.
+TEST_F(FirmwareFixture, UnaskedFrameIsRepeatedWhilePluggedIn) {
+    start();
+    const std::vector<uint8_t> linkDown = {0x96, 0x69, 0, 0, 0, 1, 0x01, 0x80, 0x00};
+    firmware_->wifi()->repeatUnasked(linkDown, std::chrono::milliseconds(100));
+    for (int count = 0; count < 3; ++count) {
+        EXPECT_EQ(next().function, 0x80);
+    }
+    firmware_->unplug();
+    firmware_->plug();
+    reconnectWifi();
+    EXPECT_EQ(next().function, 0x80);
+    // Stopped, it stays stopped across a restart (which also drops frames already on their way).
+    firmware_->wifi()->repeatUnasked({}, std::chrono::milliseconds(100));
+    firmware_->unplug();
+    firmware_->plug();
+    reconnectWifi();
+    EXPECT_TRUE(nothingElseBefore());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "install_hid_link.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
+#include "served_dongles.h"
 #include "zra_test_packages.h"
 
 namespace kestro::test {
@@ -44,15 +45,8 @@ class InstallHidLinkTest : public testing::Test {
         InstallDeviceFacts device{
             0x05DD, facts.pid, facts.type, QString::fromLatin1(drive) + QLatin1Char('/'), {}};
         if (facts.type == KestroDeviceType::KestroOne) {
-            hid_path_serial_info* found = hid_searchDeviceForReportSizeGetDevicePathAndSNForWin(
-                0x05DD, static_cast<unsigned short>(facts.pid), 2048, 2048, 2);
-            EXPECT_NE(found, nullptr);
-            if (found != nullptr) {
-                device.devicePath = QString::fromLatin1(found->path);
-                std::free(found->path);
-                std::free(found->serialNumber);
-                std::free(found);
-            }
+            device.devicePath = kestroOneWifiPath(facts.pid);
+            EXPECT_FALSE(device.devicePath.isEmpty());
         }
         return KestroInstallLink(device);
     }
@@ -108,6 +102,25 @@ TEST_F(InstallHidLinkTest, SilentDongleIsAskedElevenTimes) {
     QString name;
     EXPECT_FALSE(link._getKestroZiveModuleName(name));
     EXPECT_EQ(dongle_->wifi()->requestCount(kSystemFamily, kModuleName), 11u);
+}
+
+// A dongle that keeps sending frames of its own between request and answer: the queries pass
+// them over and take their answers.
+TEST_F(InstallHidLinkTest, UnaskedFramesDoNotHideTheAnswers) {
+    dongle::WifiSetup setup;
+    setup.version = {1, 0, 3, 1};
+    KestroInstallLink link = plug({Shape::KestroWwVx20, 0xE012, KestroDeviceType::KestroWW}, setup);
+    // "Link down" notifications (01 80), over and over.
+    std::vector<uint8_t> notification(2048);
+    const uint8_t head[] = {0x96, 0x69, 0, 0, 0, 1, 0x01, 0x80, 0x00};
+    std::copy(std::begin(head), std::end(head), notification.begin());
+    dongle_->wifi()->repeatUnasked(notification, std::chrono::milliseconds(2));
+    QString name;
+    QString version;
+    EXPECT_TRUE(link._getKestroZiveModuleName(name));
+    EXPECT_EQ(name, QStringLiteral("VX20"));
+    EXPECT_TRUE(link._getKestroZiveVersion(version));
+    EXPECT_EQ(version, QStringLiteral("1.0.3.1"));
 }
 
 // The module name becomes part of file names: anything but letters and digits is refused.

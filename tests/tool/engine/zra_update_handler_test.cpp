@@ -250,6 +250,42 @@ TEST_F(ZraUpdateHandlerTest, WrongPackageIsReplacedAndFalseDigestRefused) {
     EXPECT_FALSE(fs::exists(downloaded()));
 }
 
+// A transfer that stops sending waits while the service still answers, and ends as a failure
+// once it no longer does: the watchdog never lets a download hang, nor cuts a slow one short.
+TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
+    machine_.builder().timeFactor(0.02).save();
+    world_.offer(zraPackage());
+    Answer stalled = Answer::ofFile(zip_);
+    stalled.stallAfter = fs::file_size(zip_) / 2;
+    const std::string fileTarget = std::string(services::kFileTargetPrefix) + "41";
+    world_.http().route(fileTarget, stalled);
+    startWorker({base(world_)}, {});
+    ASSERT_EQ(check(), 0);
+
+    // While the service answers its probe, the stall is waited out.
+    worker_->setUpdateActive(UPDATE_COMMAND_DOWNLOAD);
+    ASSERT_TRUE(world_.http().waitForStall(std::chrono::seconds(30)));
+    const size_t probes = world_.http().requestCount(services::kProbeTarget);
+    ASSERT_TRUE(
+        world_.http().waitForRequest(services::kProbeTarget, std::chrono::seconds(30), probes + 2));
+    world_.http().releaseStalls();
+    EXPECT_TRUE(downloadLog_->take().at(0).toBool());
+    EXPECT_EQ(fileText(downloaded()), fileText(zip_));
+
+    // A stall the service no longer answers for ends the download as a failure.
+    fs::remove(downloaded());
+    world_.offer(zraPackage());
+    world_.http().route(fileTarget, stalled);
+    ASSERT_EQ(check(), 0);
+    worker_->setUpdateActive(UPDATE_COMMAND_DOWNLOAD);
+    ASSERT_TRUE(world_.http().waitForStall(std::chrono::seconds(30)));
+    Answer silent;
+    silent.noAnswer = true;
+    world_.http().route(services::kProbeTarget, silent);
+    EXPECT_FALSE(downloadLog_->take().at(0).toBool());
+    EXPECT_FALSE(fs::exists(downloaded()));
+}
+
 // The MD5 answer redirected elsewhere than to an http(s) server is not followed.
 TEST_F(ZraUpdateHandlerTest, RedirectsLeadOnlyToWebAddresses) {
     world_.offer(zraPackage());

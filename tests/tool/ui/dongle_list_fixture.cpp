@@ -24,22 +24,7 @@ void DongleListTest::SetUp() {
 
 dongle::DongleFirmware* DongleListTest::plug(machine::Shape shape, const std::string& drive,
                                              dongle::WifiSetup setup) {
-    machine::PlugOptions options;
-    if (!drive.empty()) {
-        options.drive = drive + ":";
-    }
-    const std::string key = drive.empty() ? "one" + std::to_string(dongles_.size()) : drive;
-    options.serial = "SN" + key;
-    machine_.builder().add(shape, options);
-    const machine::Machine& machine = machine_.builder().save();
-    const machine::PlugResult& plugged = machine_.builder().plugged().back();
-    if (plugged.hidIds.empty()) {
-        return nullptr;
-    }
-    auto& served = dongles_[key];
-    served = std::make_unique<dongle::DongleFirmware>(machine, plugged,
-                                                      dongle::DongleSetup{std::move(setup), {}});
-    return served.get();
+    return dongles_.plug(machine_, shape, drive, std::move(setup));
 }
 
 QList<KestroDeviceInfoTag> DongleListTest::listDevices() {

@@ -15,6 +15,7 @@
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro_test/temporary_machine.h"
 #include "main_window.h"
+#include "served_dongles.h"
 
 namespace kestro::test {
 
@@ -38,7 +39,7 @@ class DongleListTest : public testing::Test {
     std::filesystem::path volume(const std::string& drive);
 
     TemporaryMachine machine_;
-    std::map<std::string, std::unique_ptr<dongle::DongleFirmware>> dongles_;
+    ServedDongles dongles_;
     std::unique_ptr<MainWindow> window_;
 };
 

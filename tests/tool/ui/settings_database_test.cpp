@@ -191,5 +191,27 @@ TEST_F(SettingsDatabaseTest, RemovedConnectionIsClosedForEveryCopy) {
     EXPECT_TRUE(fs::exists(databaseFile("E")));
 }
 
+// On a write-protected stick the lock is read, a lock change fails, and no database is created
+// or removed.
+TEST_F(SettingsDatabaseTest, WriteProtectedStickKeepsItsDatabaseAsItIs) {
+    plug(Shape::KestroEmeaVx10, "E", withVersion(kWithoutLockSupport));
+    plug(Shape::KestroLaVx10, "F", withVersion(kWithoutLockSupport));
+    writeDatabase("E", std::pair(1, QStringLiteral("Locked12")));
+    machine_.builder().volumeState("E:", true).volumeState("F:", true).save();
+
+    KestroDeviceInfoTag locked = scanned("E");
+    EXPECT_TRUE(window_->_getKestroPassword(locked));
+    EXPECT_TRUE(locked.bIsLocked);
+    EXPECT_EQ(locked.password, QStringLiteral("Locked12"));
+    locked.password.clear();
+    EXPECT_FALSE(window_->_setKestroPassword(locked));
+    window_->_removeUsbDbFile(locked, QStringLiteral("E:\\.Configure\\zraSetting2.db"));
+    EXPECT_EQ(readDatabase("E"), std::pair(1, QStringLiteral("Locked12")));
+
+    KestroDeviceInfoTag fresh = scanned("F");
+    window_->_getKestroPassword(fresh);
+    EXPECT_FALSE(fs::exists(databaseFile("F")));
+}
+
 }  // namespace
 }  // namespace kestro::test

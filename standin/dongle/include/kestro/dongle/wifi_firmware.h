@@ -68,8 +68,9 @@ struct WifiSetup {
     Ipv4Address ownAddress{192, 168, 43, 100};  // the dongle's address in its network
     MachineDuration joinTime = std::chrono::milliseconds(300);
     MachineDuration restartTime = std::chrono::seconds(1);  // after a firmware image
-    // The version reported after a complete firmware image; none: read from the image when it
-    // starts with "version=a.b.c.d", else the version stays.
+    // The version reported after a complete firmware image, or after a package that carries the
+    // firmware (a dongle whose update did not take); none: read from the image when it starts
+    // with "version=a.b.c.d", the package's announced version, else the version stays.
     std::optional<FirmwareVersion> versionAfterUpdate;
 };
 
@@ -181,6 +182,10 @@ class WifiFirmware {
     void tunnelBytesTaken(uint64_t bytes);
     // Sends any bytes as a Wi-Fi input report (unsolicited or broken frames).
     void sendFrame(std::span<const uint8_t> frame);
+    // Sends `frame` unasked every `interval` of machine time while the dongle is plugged in
+    // (again after each plug-in), as a module that keeps reporting its state does; an empty frame
+    // stops it.
+    void repeatUnasked(std::vector<uint8_t> frame, MachineDuration interval);
 
   private:
     struct Outcome;
@@ -233,6 +238,9 @@ class WifiFirmware {
     std::function<void()> startJoin();
     std::function<void()> leaveNetwork();
     void completeJoin(uint64_t attempt);
+    // Sends the repeated unasked frame of `generation` and schedules the next one.
+    void sendUnasked(uint64_t generation);
+    void scheduleUnasked();
     const AccessPoint* joinTarget() const;
 
     const Wiring wiring_;
@@ -247,6 +255,9 @@ class WifiFirmware {
     std::optional<FirmwareVersion> pendingVersion_;
     std::vector<uint8_t> lastImage_;
     std::vector<uint8_t> lastPackage_;
+    std::vector<uint8_t> unaskedFrame_;
+    MachineDuration unaskedInterval_{};
+    uint64_t unaskedGeneration_ = 0;  // a plug, unplug or new frame ends the repeats before it
     bool silent_ = false;
     std::map<uint16_t, Script> scripts_;
     std::vector<std::function<void()>> heldAnswers_;  // sends of answers kept back by Hold

@@ -148,6 +148,9 @@ class Machine {
     std::string newId();
     Node& addNode(Node node);
     void addVolume(Volume volume);
+    // Sets the write protection and reported free space of the volume on `driveLetter`; false
+    // when the drive has no volume.
+    bool setVolumeState(char driveLetter, bool writeProtected, std::optional<uint64_t> freeBytes);
     // Maps a receiver's port to a loopback port, replacing an earlier mapping of that port.
     void mapReceiverPort(const ReceiverPort& mapping);
     // Removes the nodes of one plugged device and the volumes on its disks; false when unknown.

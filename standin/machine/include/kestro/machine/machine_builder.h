@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "kestro/machine/machine.h"
@@ -44,6 +47,16 @@ class MachineBuilder {
 
     MachineBuilder& add(Shape shape, const PlugOptions& options = {}) {
         plugged_.push_back(plug(machine_, shape, options));
+        return *this;
+    }
+
+    // The volume on `drive` ("E:") is write-protected or not, and reports `freeBytes` (none: the
+    // host's figure). Throws std::invalid_argument when the drive has no volume.
+    MachineBuilder& volumeState(const std::string& drive, bool writeProtected,
+                                std::optional<uint64_t> freeBytes = std::nullopt) {
+        if (drive.empty() || !machine_.setVolumeState(drive[0], writeProtected, freeBytes)) {
+            throw std::invalid_argument("no volume on drive " + drive);
+        }
         return *this;
     }
 

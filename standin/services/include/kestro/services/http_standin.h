@@ -87,7 +87,10 @@ class HttpStandin {
     std::vector<std::string> requests() const;
     // Waits until a transfer stalls, or `target` was requested; false on time-out.
     bool waitForStall(std::chrono::milliseconds timeout);
-    bool waitForRequest(const std::string& target, std::chrono::milliseconds timeout);
+    // Waits until `target` was requested `count` times in all.
+    bool waitForRequest(const std::string& target, std::chrono::milliseconds timeout,
+                        size_t count = 1);
+    size_t requestCount(const std::string& target) const;
     // Connections accepted so far, and those that are still open.
     size_t connectionsAccepted() const;
     size_t connectionsOpen() const;

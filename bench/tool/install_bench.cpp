@@ -1,0 +1,234 @@
+// The update tool's install phase: second-generation dongles (VX20, on the paced dongle
+// stand-in) each sent a package over HID and waited for, one dongle alone against eight at once.
+// Prints both times, their ratio, and the best ratio that the tool's serial steps
+// allow: every HID write of the process passes one write lock, so the eight transfers go out one
+// report at a time while the waits for the dongles' restarts overlap. (The device scan on the GUI
+// thread and the one download worker come before this phase and are not measured here.)
+#include <stdlib.h>
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/platform_paths.h"
+#include "hid.h"
+#include "kestro/dongle/dongle_firmware.h"
+#include "kestro/machine/machine_builder.h"
+#include "kestro/zra/zip_writer.h"
+#include "system_util.h"
+#include "update_thread.h"
+#include "verified_packages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace km = kestro::machine;
+namespace kd = kestro::dongle;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTimeFactor = 0.05;
+constexpr size_t kPackageBytes = 4 << 20;
+constexpr int kWaitSeconds = 3;  // the dongle's restart wait after a package with firmware
+constexpr int kRounds = 3;
+
+struct Plugged {
+    km::Shape shape;
+    const char* name;
+    int32_t pid;
+};
+// Eight second-generation dongles of the three shapes.
+const Plugged kDongles[] = {
+    {km::Shape::KestroWwVx20, "KestroWW VX20", 0xE012},
+    {km::Shape::KestroLaVx20, "KestroLA VX20", 0xE014},
+    {km::Shape::KestroWwVx20, "KestroWW VX20", 0xE012},
+    {km::Shape::KestroLaVx20, "KestroLA VX20", 0xE014},
+    {km::Shape::KestroWwVx20, "KestroWW VX20", 0xE012},
+    {km::Shape::KestroLaVx20, "KestroLA VX20", 0xE014},
+    {km::Shape::KestroWwVx20, "KestroWW VX20", 0xE012},
+    {km::Shape::KestroLaVx20, "KestroLA VX20", 0xE014},
+};
+
+// What one install took: all of it, and its transfer (first to last package report).
+struct Timing {
+    double totalSeconds = 0;
+    double sendingSeconds = 0;
+};
+
+class Rig {
+  public:
+    explicit Rig(size_t dongles) {
+        char pattern[] = "/tmp/kestro-install-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            throw std::runtime_error("temporary folder");
+        }
+        folder_ = pattern;
+        builder_ = std::make_unique<km::MachineBuilder>(folder_ / "machine");
+        builder_->timeFactor(kTimeFactor);
+        for (size_t index = 0; index < dongles; ++index) {
+            const std::string drive(1, static_cast<char>('E' + index));
+            builder_->add(kDongles[index].shape, {.drive = drive + ":"});
+        }
+        const km::Machine& machine = builder_->save();
+        setenv("KESTRO_MACHINE", (folder_ / "machine").c_str(), 1);
+        for (const km::PlugResult& plugged : builder_->plugged()) {
+            kd::DongleSetup setup;
+            setup.wifi.version = {1, 0, 2, 9};
+            firmware_.push_back(std::make_unique<kd::DongleFirmware>(machine, plugged, setup));
+        }
+        hid_preinit();
+        writeFiles();
+    }
+
+    ~Rig() {
+        firmware_.clear();
+        unsetenv("KESTRO_MACHINE");
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Installs on every dongle at once; the timing of each.
+    std::vector<Timing> installAll() {
+        std::vector<std::unique_ptr<CUpdateThread>> threads;
+        std::vector<Timing> timings(firmware_.size());
+        std::vector<std::pair<Clock::time_point, Clock::time_point>> sending(firmware_.size());
+        std::mutex mutex;
+        bool failed = false;
+        const Clock::time_point start = Clock::now();
+        for (size_t index = 0; index < firmware_.size(); ++index) {
+            auto thread = std::make_unique<CUpdateThread>();
+            QObject::connect(
+                thread.get(), &CUpdateThread::sigUpdateProgress, thread.get(),
+                [&, index](int phase, int, int) {
+                    if (phase != 3) {
+                        return;
+                    }
+                    const std::lock_guard lock(mutex);
+                    if (sending[index].first == Clock::time_point{}) {
+                        sending[index].first = Clock::now();
+                    }
+                    sending[index].second = Clock::now();
+                },
+                Qt::DirectConnection);
+            QObject::connect(
+                thread.get(), &CUpdateThread::sigInstallFinish, thread.get(),
+                [&, index](uint state) {
+                    const std::lock_guard lock(mutex);
+                    failed = failed || state != INSTALL_DONE;
+                    timings[index].totalSeconds =
+                        std::chrono::duration<double>(Clock::now() - start).count();
+                },
+                Qt::DirectConnection);
+            DeviceUpdateFacts facts;
+            facts.vid = 0x05DD;
+            facts.pid = kDongles[index].pid;
+            facts.type = kestroDeviceTypeOf(facts.vid, facts.pid);
+            facts.hasHidInterface = true;
+            facts.appFolderPath = QStringLiteral("%1:/").arg(QChar('E' + int(index)));
+            facts.firmwareFolderPath = firmwareFolder_;
+            thread->startInstall(facts);
+            threads.push_back(std::move(thread));
+        }
+        for (auto& thread : threads) {
+            thread->wait();
+        }
+        if (failed) {
+            throw std::runtime_error("an install failed");
+        }
+        for (size_t index = 0; index < timings.size(); ++index) {
+            timings[index].sendingSeconds =
+                std::chrono::duration<double>(sending[index].second - sending[index].first).count();
+        }
+        return timings;
+    }
+
+  private:
+    void writeFiles() {
+        const fs::path firmware = folder_ / "fw";
+        fs::create_directories(firmware);
+        const std::string wait = std::to_string(kWaitSeconds);
+        std::ofstream(firmware / "VX20.ini")
+            << "[info]\nversion=1.0.3.1\nupdateUsbAppFwTime=" << wait << "\n";
+        std::ofstream(firmware / "VX20.bin") << "version=1.0.3.1\n";
+        std::ofstream(firmware / "GUI_Upgrade.sh") << "#!/bin/sh\n";
+        firmwareFolder_ = QString::fromStdString(firmware.string()) + QLatin1Char('/');
+
+        // Incompressible content, so that the package has the size it names.
+        std::string application(kPackageBytes, '\0');
+        uint32_t state = 0x12345678;
+        for (char& byte : application) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        const QString package = CSystemUtil::getInstance()->getZraZipFilePath();
+        const fs::path file = platformPath(package).toStdString();
+        fs::create_directories(file.parent_path());
+        kestro::zra::writeZip(file, {{"usb/app.bin", application},
+                                     {"inf/info.txt", "inf"},
+                                     {"fw/VX20.bin", "version=1.0.3.1\n"}});
+        VerifiedPackages::instance().remember(package, md5OfFile(package));
+    }
+
+    fs::path folder_;
+    std::unique_ptr<km::MachineBuilder> builder_;
+    std::vector<std::unique_ptr<kd::DongleFirmware>> firmware_;
+    QString firmwareFolder_;
+};
+
+// The best of a few rounds: the whole phase, and one dongle's transfer within it.
+Timing measure(size_t dongles) {
+    Timing best{1e9, 1e9};
+    for (int round = 0; round < kRounds; ++round) {
+        Rig rig(dongles);
+        const std::vector<Timing> timings = rig.installAll();
+        Timing phase;
+        for (const Timing& timing : timings) {
+            phase.totalSeconds = std::max(phase.totalSeconds, timing.totalSeconds);
+            phase.sendingSeconds = std::max(phase.sendingSeconds, timing.sendingSeconds);
+        }
+        if (phase.totalSeconds < best.totalSeconds) {
+            best = phase;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() try {
+    std::printf(
+        "install phase: package %zu KiB, firmware wait %d s at time factor %.2f, paced "
+        "dongle stand-in\n",
+        kPackageBytes / 1024, kWaitSeconds, kTimeFactor);
+    std::printf("shapes:");
+    for (const Plugged& plugged : kDongles) {
+        std::printf(" %s;", plugged.name);
+    }
+    std::printf("\n");
+    const Timing one = measure(1);
+    const Timing eight = measure(std::size(kDongles));
+    // One dongle's install is its transfer (serial across the process: one HID write lock) and
+    // the rest (waits that overlap). Eight at best: eight transfers one after another, the rest
+    // once.
+    const double serial = one.sendingSeconds;
+    const double overlapping = std::max(0.0, one.totalSeconds - serial);
+    const double ceiling = (std::size(kDongles) * serial + overlapping) / one.totalSeconds;
+    std::printf("one dongle:    %.3f s (transfer %.3f s)\n", one.totalSeconds, serial);
+    std::printf("eight dongles: %.3f s (longest transfer %.3f s)\n", eight.totalSeconds,
+                eight.sendingSeconds);
+    std::printf(
+        "ratio eight/one: %.2f   best the serial HID writes allow: %.2f   (eight "
+        "installed one after another: %.2f)\n",
+        eight.totalSeconds / one.totalSeconds, ceiling, static_cast<double>(std::size(kDongles)));
+    return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "install bench: %s\n", error.what());
+    return 1;
+}

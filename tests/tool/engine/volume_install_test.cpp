@@ -1,0 +1,206 @@
+// Volume installs of the install thread: the application files of a stick replaced (copied beside
+// and swapped when the stick has room, in place when it has not), failures that leave the
+// application as it was and are reported as failures, hostile volume contents, and the firmware
+// of a first-generation dongle brought up to the package's version over HID.
+#include <QFileInfo>
+
+#include "core/platform_paths.h"
+#include "device_update_rules.h"
+#include "install_thread_fixture.h"
+
+namespace kestro::test {
+namespace {
+
+namespace fs = std::filesystem;
+using machine::Shape;
+
+constexpr std::chrono::seconds kDongleWait{30};
+
+struct Room {
+    const char* name;
+    std::optional<uint64_t> freeBytes;  // none: the host's plenty
+};
+const Room kRooms[] = {{"room for two copies", std::nullopt}, {"no room beside", 16}};
+
+class VolumeInstallTest : public InstallThreadTest {
+  protected:
+    // A plain stick on E holding `files`, with the free space of `room`.
+    DeviceUpdateFacts stick(const FileTree& files, const Room& room) {
+        plug(Shape::UsbStick, "E");
+        machine_.builder().volumeState("E:", false, room.freeBytes).save();
+        // A stick plugged again under the same name finds the volume folder as it was left.
+        fs::remove_all(volume("E"));
+        writeTree(volume("E"), files);
+        return factsFor(Shape::UsbStick, "E");
+    }
+};
+
+// The bar never moves back while the files are replaced.
+void expectBarMovesForward(const InstallOutcome& outcome, const DeviceUpdateFacts& facts) {
+    const ProgressMapping mapping{facts.installKind, false, facts.hasHidInterface, false};
+    int last = 0;
+    for (const auto& [phase, count, total] : outcome.progress) {
+        const int value = progressPerMille(mapping, phase, count, total);
+        EXPECT_GE(value, last) << "phase " << phase << " " << count << "/" << total;
+        last = value;
+    }
+    EXPECT_EQ(last, 1000);
+}
+
+TEST_F(VolumeInstallTest, ReplacedEntriesAreDeletedAndThePackageCopiedIn) {
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.name);
+        DeviceUpdateFacts facts =
+            stick({{"keep.txt", "mine"}, {"app.exe", "old"}, {"lib/old.dll", "old"}}, room);
+        facts.packageFolderPath = writeFolder(
+            "package", {{"app.exe", "new"}, {"lib/new.dll", "n"}, {"~app/run.js", "r"}});
+        const InstallOutcome outcome = install(facts);
+        EXPECT_EQ(outcome.states, std::vector<uint32_t>{INSTALL_DONE});
+        EXPECT_EQ(readTree(volume("E")), (FileTree{{"keep.txt", "mine"},
+                                                   {"app.exe", "new"},
+                                                   {"lib/new.dll", "n"},
+                                                   {".app/run.js", "r"}}));
+        expectBarMovesForward(outcome, facts);
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+// With the marker folder only the launch files go; a file of the package that is there already
+// is replaced, so a second update succeeds as the first did.
+TEST_F(VolumeInstallTest, MarkerFolderInstallsCanBeRepeated) {
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.name);
+        DeviceUpdateFacts facts = stick({{".app/old.js", "old"},
+                                         {"Launch Velmo.app/x", "old"},
+                                         {"Launch Velmo.exe", "old"},
+                                         {"zra.ini", "old"},
+                                         {"data/set.txt", "old"},
+                                         {"data/user.txt", "mine"}},
+                                        room);
+        facts.packageFolderPath = writeFolder(
+            "marker", {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}, {"data/set.txt", "pkg"}});
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_DONE});
+            EXPECT_EQ(readTree(volume("E")), (FileTree{{"Launch Velmo.exe", "new"},
+                                                       {".app/run.js", "r"},
+                                                       {"data/set.txt", "pkg"},
+                                                       {"data/user.txt", "mine"}}));
+        }
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+// Failures before anything could be written: an empty or missing package, a write-protected
+// stick. The application stays as it was and the install is reported failed.
+TEST_F(VolumeInstallTest, FailuresLeaveTheApplicationInPlace) {
+    const FileTree application{{"app.exe", "old"}, {"lib/old.dll", "old"}};
+    struct Case {
+        const char* name;
+        FileTree package;
+        bool packageMissing;
+        bool writeProtected;
+    };
+    const Case cases[] = {
+        {"empty package folder", {}, false, false},
+        {"missing package folder", {}, true, false},
+        {"write-protected stick", {{"app.exe", "new"}, {"lib/new.dll", "n"}}, false, true},
+    };
+    for (const Room& room : kRooms) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(room.name) + ", " + test.name);
+            DeviceUpdateFacts facts = stick(application, room);
+            machine_.builder().volumeState("E:", test.writeProtected, room.freeBytes).save();
+            facts.packageFolderPath =
+                test.packageMissing ? QString::fromStdString((folder_.path() / "none/").string())
+                                    : writeFolder(std::string("p") + test.name, test.package);
+            EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+            EXPECT_EQ(readTree(volume("E")), application);
+            machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+        }
+    }
+}
+
+// Without room the old files go first, as they always did: a copy that then fails (a folder
+// where the package has a file) is reported as a failure, never as success.
+TEST_F(VolumeInstallTest, CopyFailureInPlaceIsReportedFailed) {
+    DeviceUpdateFacts facts = stick({{".app/a.js", "old"}, {"lib/keep.dll", "old"}}, kRooms[1]);
+    facts.packageFolderPath = writeFolder("clash", {{"lib", "a file"}, {"~app/b.js", "new"}});
+    EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+    EXPECT_TRUE(fs::is_regular_file(volume("E") / "lib" / "keep.dll"));
+}
+
+// A link on the stick is removed as a link: nothing it leads to is touched.
+TEST_F(VolumeInstallTest, LinksOnTheStickAreNotFollowed) {
+    const fs::path outside = folder_.path() / "outside";
+    writeTree(outside, {{"precious.txt", "keep"}});
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.name);
+        DeviceUpdateFacts facts = stick({}, room);
+        fs::create_directory_symlink(outside, volume("E") / "lib");
+        facts.packageFolderPath = writeFolder("links", {{"lib/new.dll", "n"}});
+        EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_DONE});
+        EXPECT_EQ(readTree(outside), (FileTree{{"precious.txt", "keep"}}));
+        EXPECT_EQ(readTree(volume("E")), (FileTree{{"lib/new.dll", "n"}}));
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+class FirmwareInstallTest : public InstallThreadTest {
+  protected:
+    QString firmwareFolder(const std::string& module, const std::string& version, int updateTime) {
+        return writeFolder(
+            "fw-" + module + version,
+            {{module + ".ini",
+              "[info]\nversion=" + version + "\nupdateTime=" + std::to_string(updateTime) + "\n"},
+             {module + ".bin", "version=" + version + "\n" + std::string(5000, 'i')}});
+    }
+};
+
+// A first-generation dongle behind its volume: the files are replaced, the image streamed, and
+// the dongle must come back with the package's version.
+TEST_F(FirmwareInstallTest, FirstGenerationDongleIsBroughtToThePackageVersion) {
+    struct Case {
+        const char* name;
+        std::optional<dongle::FirmwareVersion> versionAfterUpdate;
+        uint32_t state;
+    };
+    const Case cases[] = {
+        {"comes back updated", std::nullopt, INSTALL_DONE},
+        {"comes back with the old version", dongle::FirmwareVersion{1, 0, 2, 8}, INSTALL_FAILED},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dongle::WifiSetup setup;
+        setup.version = {1, 0, 2, 8};
+        setup.versionAfterUpdate = test.versionAfterUpdate;
+        dongle::DongleFirmware* served = plug(Shape::KestroWwVx10, "E", setup);
+        DeviceUpdateFacts facts = factsFor(Shape::KestroWwVx10, "E");
+        facts.packageFolderPath = writeFolder("app", {{"app.exe", "new"}});
+        facts.firmwareFolderPath = firmwareFolder("VX10", "1.0.2.9", 3);
+        const InstallOutcome outcome = install(facts);
+        EXPECT_EQ(outcome.states, std::vector<uint32_t>{test.state});
+        EXPECT_EQ(readTree(volume("E")), (FileTree{{"app.exe", "new"}}));
+        const fs::path image = fs::path(facts.firmwareFolderPath.toStdString()) / "VX10.bin";
+        EXPECT_EQ(served->wifi()->lastFirmwareImage().size(), fs::file_size(image));
+        EXPECT_TRUE(outcome.hasPhase(2));
+        // Reset, progress, reset: the LEDs end dark.
+        ASSERT_TRUE(served->keypad()->waitForReports(3, kDongleWait));
+        EXPECT_EQ(served->keypad()->led(0).mode, dongle::LedMode::Off);
+        dongles_.clear();
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+// A KestroOne device whose firmware is current: nothing to do, no LED report, no image.
+TEST_F(FirmwareInstallTest, CurrentKestroOneIsLeftAlone) {
+    dongle::DongleFirmware* served = plug(Shape::KestroOneVx15, "");
+    DeviceUpdateFacts facts = factsFor(Shape::KestroOneVx15, "");
+    facts.firmwareFolderPath = firmwareFolder("VX15", "1.0.2.9", 2);
+    EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_NOTHING_TO_DO});
+    EXPECT_EQ(served->keypad()->reportsSeen(), 0u);
+    EXPECT_EQ(served->wifi()->requestCount(0xFE, 0xF7), 0u);
+}
+
+}  // namespace
+}  // namespace kestro::test

@@ -1,0 +1,62 @@
+#include "tool_window_fixture.h"
+
+#include <QPixmap>
+#include <QTest>
+
+#include "language_string.h"
+#include "window_pages.h"
+
+namespace kestro::test {
+
+namespace {
+
+// A loopback port where nothing listens: the worker's requests fail at once.
+constexpr char kNoService[] = "http://127.0.0.1:1";
+
+}  // namespace
+
+void ToolWindowTest::SetUp() {
+    // Before the first window makes the worker, which reads its servers once.
+    for (const char* variable :
+         {"MENDOR_UPDATE_WORLD_SERVERS", "MENDOR_UPDATE_WORLD_STAGING_SERVERS",
+          "MENDOR_UPDATE_CHINA_SERVERS", "MENDOR_UPDATE_CHINA_STAGING_SERVERS"}) {
+        qputenv(variable, kNoService);
+    }
+    DongleListTest::SetUp();
+}
+
+void ToolWindowTest::scan() {
+    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCANNING)) &&
+                   showsText(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN));
+        },
+        kPageWait));
+}
+
+QString ToolWindowTest::selectedText(int count) {
+    return toolText(count < 2 ? CLanguageString::TEXT_STR_ID_SELECT_DEVICE
+                              : CLanguageString::TEXT_STR_ID_SELECT_MULTI_DEVICE)
+        .arg(count);
+}
+
+QCheckBox* ToolWindowTest::selectAll() const {
+    return visibleChild<QCheckBox>(*window_);
+}
+
+QPushButton* ToolWindowTest::multiLockButton() const {
+    const QSize icon = QPixmap(QStringLiteral(":/images/Multi-Setting-Lock.png")).size();
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->iconSize() == icon) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QImage ToolWindowTest::background() const {
+    return window_->centralWidget()->palette().brush(QPalette::Window).texture().toImage();
+}
+
+}  // namespace kestro::test
