@@ -21,7 +21,9 @@ endif()
 # flags must match).
 function(kestro_qt_precompiled_headers target)
     cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
-    if(ARG_REUSE_FROM)
+    # Clang takes a precompiled header only with exactly the macros it was made with, which
+    # differ between targets: there each target makes its own.
+    if(ARG_REUSE_FROM AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
     else()
         target_precompile_headers(${target} PRIVATE
