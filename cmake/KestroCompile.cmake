@@ -48,6 +48,11 @@ if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+        # C programs load the C++ libraries of the suite, whose checks need the C++ part of the
+        # sanitizer runtime, which clang links only into C++ programs: they are linked as such.
+        set(CMAKE_C_LINK_EXECUTABLE "${CMAKE_CXX_LINK_EXECUTABLE}")
+    endif()
     # The sanitizers' reports need functions and lines only; full debug information costs a
     # quarter of these builds' compile time.
     add_compile_options($<$<CONFIG:Debug>:-g1>)
