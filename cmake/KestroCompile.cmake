@@ -21,7 +21,9 @@ endif()
 # flags must match).
 function(kestro_qt_precompiled_headers target)
     cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
-    if(ARG_REUSE_FROM)
+    # Clang takes a precompiled header only with exactly the macros it was made with, which
+    # differ between targets: there each target makes its own.
+    if(ARG_REUSE_FROM AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
     else()
         target_precompile_headers(${target} PRIVATE
@@ -46,6 +48,11 @@ if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+        # C programs load the C++ libraries of the suite, whose checks need the C++ part of the
+        # sanitizer runtime, which clang links only into C++ programs: they are linked as such.
+        set(CMAKE_C_LINK_EXECUTABLE "${CMAKE_CXX_LINK_EXECUTABLE}")
+    endif()
     # The sanitizers' reports need functions and lines only; full debug information costs a
     # quarter of these builds' compile time.
     add_compile_options($<$<CONFIG:Debug>:-g1>)

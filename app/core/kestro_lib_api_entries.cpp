@@ -4,6 +4,12 @@
 
 namespace {
 
+// Entries that take their record through a pointer to non-const data, while the library's own
+// function behind them takes it const: they are called through the entry's type, as calling a
+// function through a pointer of another type is undefined.
+using ApInfoEntry = int32_t (*)(tZd_KestroWifi_WifiApInfoTag*);
+using GeneralDataEntry = int32_t (*)(tZd_KestroWifi_GeneralDataInfoTag*);
+
 // Slots of the table beyond those its header names.
 enum Slot : unsigned {
     kSetLedOn = ZD_KESTRO_SLOT_SET_LED_ON,
@@ -122,8 +128,7 @@ int32_t CKestroLibApi::kestroWifi_GetKestroWifiIPAddress() {
 }
 
 int32_t CKestroLibApi::kestroWifi_SetWifiApDefaultInfo(tZd_KestroWifi_WifiApInfoTag* info) {
-    return _forward<decltype(&zd_Kestro_Wifi_SetWifiApDefaultInfo)>(kSetWifiApDefaultInfo, kFailed,
-                                                                    info);
+    return _forward<ApInfoEntry>(kSetWifiApDefaultInfo, kFailed, info);
 }
 
 int32_t CKestroLibApi::kestroWifi_GetWifiApDefaultInfo() {
@@ -132,8 +137,7 @@ int32_t CKestroLibApi::kestroWifi_GetWifiApDefaultInfo() {
 
 int32_t CKestroLibApi::kestroWifi_SetWifiApRuntimeConnectionInfo(
     tZd_KestroWifi_WifiApInfoTag* info) {
-    return _forward<decltype(&zd_Kestro_Wifi_SetWifiApRuntimeConnectionInfo)>(
-        kSetWifiApRuntimeConnectionInfo, kFailed, info);
+    return _forward<ApInfoEntry>(kSetWifiApRuntimeConnectionInfo, kFailed, info);
 }
 
 int32_t CKestroLibApi::kestroWifi_GetWifiApCurrentConnectionSSID() {
@@ -220,11 +224,11 @@ int32_t CKestroLibApi::kestroWifi_GetDeviceWifiMac() {
 }
 
 int32_t CKestroLibApi::kestroWifi_SaveGeneralData(tZd_KestroWifi_GeneralDataInfoTag* info) {
-    return _forward<decltype(&zd_Kestro_Wifi_SaveGeneralData)>(kSaveGeneralData, kFailed, info);
+    return _forward<GeneralDataEntry>(kSaveGeneralData, kFailed, info);
 }
 
 int32_t CKestroLibApi::kestroWifi_GetGeneralData(tZd_KestroWifi_GeneralDataInfoTag* info) {
-    return _forward<decltype(&zd_Kestro_Wifi_GetGeneralData)>(kGetGeneralData, kFailed, info);
+    return _forward<GeneralDataEntry>(kGetGeneralData, kFailed, info);
 }
 
 int32_t CKestroLibApi::kestroWifi_SetDeviceDebugOff() {

@@ -254,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StallTest : public UpdateServiceTest {
   protected:
+    // The watch periods and the probe's bound run a quarter of real time: short enough for
+    // several periods per test, long enough that a probe answered on a busy machine (a TLS
+    // handshake under the sanitizers) still comes within its bound.
+    static constexpr double kWatchTimeFactor = 0.25;
+
     void stallHalfway(const OfferedPackage& offered) {
         Answer stalled = Answer::ofFile(offered.file);
         stalled.stallAfter = fs::file_size(offered.file) / 2;
@@ -279,7 +284,7 @@ class StallTest : public UpdateServiceTest {
 TEST_F(StallTest, StallWhileTheServiceAnswersKeepsWaitingAndCompletes) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = 0.05});
+    startUpdater({.timeFactor = kWatchTimeFactor});
     ASSERT_EQ(check(), 0);
     updater_->setUpdateActive(ZraUpdateDownloadFromService);
     ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
@@ -294,7 +299,7 @@ TEST_F(StallTest, StallWhileTheServiceAnswersKeepsWaitingAndCompletes) {
 TEST_F(StallTest, StallAfterWhichTheServiceIsGoneFailsOnce) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = 0.05});
+    startUpdater({.timeFactor = kWatchTimeFactor});
     ASSERT_EQ(check(), 0);
     updater_->setUpdateActive(ZraUpdateDownloadFromService);
     ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
@@ -308,7 +313,7 @@ TEST_F(StallTest, StallAfterWhichTheServiceIsGoneFailsOnce) {
 TEST_F(StallTest, CancelDuringTheBodyReportsStateThree) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = 0.05});
+    startUpdater({.timeFactor = kWatchTimeFactor});
     ASSERT_EQ(check(), 0);
     installOlderApplication();
     updater_->setUpdateActive(ZraUpdateDownloadFromService);

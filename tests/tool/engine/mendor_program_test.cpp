@@ -83,6 +83,18 @@ TEST_F(MendorProgram, LoadsTheLibraryBesideItAndStaysOpen) {
     EXPECT_EQ(fileText(output()).find("load library failed"), std::string::npos);
 }
 
+// Whether `name` belongs to a sanitizer's runtime, which a sanitizer build links into the
+// program and exports beside the program's own functions.
+bool isSanitizerRuntime(const std::string& name) {
+    for (const char* prefix :
+         {"__asan_", "__lsan_", "__ubsan_", "__sanitizer_", "__interceptor_"}) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every function of the HID interface, and nothing else, is in the program's table of exports.
 TEST(MendorExports, AreItsHidLayer) {
     std::set<std::string> declared;
@@ -102,7 +114,7 @@ TEST(MendorExports, AreItsHidLayer) {
     while (std::fgets(line, sizeof line, symbols) != nullptr) {
         std::istringstream fields(line);
         std::string address, kind, name;
-        if (fields >> address >> kind >> name && kind == "T") {
+        if (fields >> address >> kind >> name && kind == "T" && !isSanitizerRuntime(name)) {
             exported.insert(name);
         }
     }
