@@ -114,7 +114,12 @@ TEST_F(InstallHidLinkTest, UnaskedFramesDoNotHideTheAnswers) {
     std::vector<uint8_t> notification(2048);
     const uint8_t head[] = {0x96, 0x69, 0, 0, 0, 1, 0x01, 0x80, 0x00};
     std::copy(std::begin(head), std::end(head), notification.begin());
-    dongle_->wifi()->repeatUnasked(notification, std::chrono::milliseconds(2));
+    // Several of them before each answer, never so many that the host's input queue of 32
+    // reports could overflow while the test program waits for a busy machine.
+    dongle_->wifi()->repeatUnasked(notification, std::chrono::milliseconds(20));
+    for (const uint8_t function : {0x01, 0x02}) {
+        dongle_->wifi()->script(kSystemFamily, function, {.delay = std::chrono::milliseconds(100)});
+    }
     QString name;
     QString version;
     EXPECT_TRUE(link._getKestroZiveModuleName(name));
