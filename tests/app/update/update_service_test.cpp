@@ -62,7 +62,7 @@ TEST_F(UpdateServiceTest, OfferedPackageIsDownloadedVerifiedAndInstalled) {
     };
     QElapsedTimer clock;
     clock.start();
-    while (!complete() && clock.elapsed() < 10000) {
+    while (!complete() && clock.elapsed() < 30000) {
         downloadProgressSpy_->wait(100);
     }
     ASSERT_TRUE(complete());

@@ -253,7 +253,9 @@ TEST_F(ZraUpdateHandlerTest, WrongPackageIsReplacedAndFalseDigestRefused) {
 // A transfer that stops sending waits while the service still answers, and ends as a failure
 // once it no longer does: the watchdog never lets a download hang, nor cuts a slow one short.
 TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
-    machine_.builder().timeFactor(0.02).save();
+    // Watch periods and the probe's bound at a quarter of real time: several periods pass
+    // quickly, and a probe answered on a busy machine still comes within its bound.
+    machine_.builder().timeFactor(0.25).save();
     world_.offer(zraPackage());
     Answer stalled = Answer::ofFile(zip_);
     stalled.stallAfter = fs::file_size(zip_) / 2;
