@@ -40,7 +40,8 @@ HidEndpoint::HidEndpoint(std::filesystem::path socketPath, uint32_t reportLength
     : socketPath_(std::move(socketPath)),
       reportLength_(reportLength),
       onOutput_(std::move(onOutput)),
-      reportInterval_(intervalFor(reportLength)) {}
+      reportInterval_(intervalFor(reportLength)),
+      outgoing_(reportLength) {}
 
 HidEndpoint::~HidEndpoint() {
     close();
@@ -138,6 +139,7 @@ bool HidEndpoint::waitUntilHostsTookAll(std::chrono::milliseconds timeout) const
 }
 
 bool HidEndpoint::receiveFrom(int host) {
+    waitForLinkSlot(nextOutput_);
     uint8_t report[kLargestReport];
     const ssize_t length = ::recv(host, report, sizeof report, MSG_DONTWAIT);
     if (length > 0) {
@@ -165,36 +167,36 @@ void HidEndpoint::setPaced(bool paced) {
     reportInterval_ = paced ? intervalFor(reportLength_) : std::chrono::steady_clock::duration{};
 }
 
-void HidEndpoint::waitForLinkSlot() {
+void HidEndpoint::waitForLinkSlot(std::chrono::steady_clock::time_point& next) {
     std::unique_lock lock(pacingMutex_);
     if (reportInterval_ == std::chrono::steady_clock::duration{}) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (nextReport_ <= now) {
-        nextReport_ = now;  // an idle link sends at once; only a burst is spread out
+    if (next <= now) {
+        next = now;  // an idle link sends at once; only a burst is spread out
     } else {
-        const auto slot = nextReport_;
+        const auto slot = next;
         lock.unlock();
         std::this_thread::sleep_until(slot);
         lock.lock();
     }
-    nextReport_ += reportInterval_;
+    next += reportInterval_;
 }
 
 int HidEndpoint::sendInput(std::span<const uint8_t> report) {
-    waitForLinkSlot();
+    waitForLinkSlot(nextInput_);
     // A host that has opened the interface gets the report even when the I/O loop has not
     // picked its connection up yet.
     acceptHosts();
-    std::vector<uint8_t> padded(report.begin(),
-                                report.begin() + std::min<size_t>(report.size(), reportLength_));
-    padded.resize(reportLength_, 0);
     std::lock_guard lock(hostsMutex_);
+    const size_t length = std::min<size_t>(report.size(), reportLength_);
+    std::copy_n(report.begin(), length, outgoing_.begin());
+    std::fill(outgoing_.begin() + static_cast<ptrdiff_t>(length), outgoing_.end(), 0);
     int delivered = 0;
     for (int host : hosts_) {
-        if (::send(host, padded.data(), padded.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(padded.size())) {
+        if (::send(host, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(outgoing_.size())) {
             ++delivered;
         }
     }

@@ -129,7 +129,7 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
         return failWith(ERROR_IO_PENDING);
     }
     std::unique_lock dispatcher(dispatcherMutex());
-    waitUntilReady(dispatcher, std::nullopt,
+    waitUntilReady(completionCondition(), dispatcher, std::nullopt,
                    [&] { return synchronous.Internal != STATUS_PENDING; });
     if (bytesRead != nullptr) {
         *bytesRead = static_cast<DWORD>(synchronous.InternalHigh);
