@@ -389,6 +389,38 @@ TEST_F(HidWinTest, UnplugEndsABlockedReadAndLaterWritesFail) {
     EXPECT_EQ(hid_write(keypad.get(), report.data(), report.size()), -1);
 }
 
+// A device that restarts leaves the machine: while it is away its interface cannot be opened,
+// and once it is back (served again) it opens and answers.
+TEST_F(HidWinTest, InterfaceOfADeviceAwayForARestartCannotBeOpened) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    char* path = nullptr;
+    hid_close(hid_openForReportSizeGetDevicePathForWin(kVendor, 0xE013, 16, 16, &path));
+    ASSERT_NE(path, nullptr);
+    const std::string interfacePath = path;
+    std::free(path);
+    auto open = [&] {
+        return CreateFileA(interfacePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    };
+
+    km::Machine description = machine_.machine().builder().machine();
+    const auto departed = description.removeDeviceOf(dongle.device.hidIds.front());
+    ASSERT_TRUE(departed.has_value());
+    description.save();
+    SetLastError(0);
+    EXPECT_EQ(open(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(hid_openForReportSize(kVendor, 0xE013, 16, 16), nullptr);
+
+    description.restore(*departed);
+    description.save();
+    Device keypad(hid_openForReportSize(kVendor, 0xE013, 16, 16));
+    ASSERT_NE(keypad, nullptr);
+    const auto report = keypadReport(0x8E);
+    ASSERT_EQ(hid_write(keypad.get(), report.data(), report.size()), 16);
+    EXPECT_EQ(dongle.keypad.waitFor(0), report);
+}
+
 TEST_F(HidWinTest, WritesAreRefusedAfterShutdown) {
     auto& dongle = machine_.add(km::Shape::KestroWwVx20, {.drive = "E:"});
     Device keypad(hid_openForReportSize(kVendor, 0xE012, 16, 16));
