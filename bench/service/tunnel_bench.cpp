@@ -163,10 +163,11 @@ class TunnelRig {
             std::make_unique<kd::DongleFirmware>(description, builder.plugged().back(), setup);
         // Unpaced, the measure is what the library carries rather than the emulated link's rate.
         dongle_->transport().wifi()->setPaced(paced);
-        // The dongle holds a report back while the host's reader has 16 untaken ones, so a
-        // reader that the busy machine holds up loses nothing from its 32-report input ring:
-        // the measure is the rate, not the scheduler.
-        dongle_->wifi()->waitForHostReader(16);
+        // The dongle holds a report back while the host's reader has 24 untaken ones (with the
+        // 8 link slots a late sender may catch up, never more than the host's 32-report input
+        // ring), so a reader that the busy machine holds up loses nothing: the measure is the
+        // rate, not the scheduler.
+        dongle_->wifi()->waitForHostReader(24);
         zd_Util_CreateQueueDir();
         zd_Log_Init();
         zd_Kestro_Wifi_PreInit(ZD_KESTRO_MODE_KESTRO_ONE);

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kLargestReport = 4096;
 // Room for a burst of reports per host before a send waits.
 constexpr int kSendBuffer = 1 << 20;
+// Link slots that a sender late by a busy host machine may still use at once.
+constexpr int kCatchUpSlots = 8;
 // A host that does not read for this long loses the report, as a full host queue would.
 constexpr timeval kSendTimeout{1, 0};
 
@@ -173,8 +175,12 @@ void HidEndpoint::waitForLinkSlot(std::chrono::steady_clock::time_point& next) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (next <= now) {
+    if (next + kCatchUpSlots * reportInterval_ <= now) {
         next = now;  // an idle link sends at once; only a burst is spread out
+    } else if (next <= now) {
+        // Slots passed while this thread waited to run: the report goes at once, as it would
+        // have gone in them, and the schedule stays, so a busy host machine does not slow the
+        // link down.
     } else {
         const auto slot = next;
         lock.unlock();
