@@ -32,6 +32,7 @@
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro/machine/machine_builder.h"
 #include "log/zd_log.h"
+#include "mq/queue_dir.h"
 #include "tessaro/kestro_wifi.h"
 #include "util/zd_util.h"
 #include "wifi/wifi_link.h"

@@ -22,6 +22,7 @@
 #include "keypad/keypad_driver.h"
 #include "keypad/zd_kestro.h"
 #include "log/zd_log.h"
+#include "mq/queue_dir.h"
 #include "tessaro/kestro_wifi.h"
 #include "util/zd_util.h"
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
+
 #include "mq/mq_internal.h"
 
 namespace {
@@ -69,6 +71,38 @@ void fillAttributes(const tZd_mq_Info* info, tZd_mq_Attr* out) {
     out->mq_curmsgs = static_cast<long>(info->header->mq_curmsgs);
 }
 
+// Creates the file or opens the existing one, as `oflag` asks. A file that is still being made
+// is waited for; one deleted in between is made again when creating is allowed.
+int openOrCreate(const char* path, int oflag, unsigned int mode, const tZd_mq_Attr* attr,
+                 tZd_mq_Info* info) {
+    for (;;) {
+        if (oflag & O_CREAT) {
+            if (zd_mq_PlatformCreate(path, mode, attr, info) == 0) {
+                return 0;
+            }
+            if (errno != EEXIST || (oflag & O_EXCL)) {
+                return -1;
+            }
+        }
+        const int state = zd_mq_AwaitInitialised(path);
+        if (state == 1) {
+            return fail(ETIMEDOUT);
+        }
+        if (state == -1) {
+            if (oflag & O_CREAT) {
+                continue;
+            }
+            return fail(ENOENT);
+        }
+        if (zd_mq_PlatformOpenExisting(path, info) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT || !(oflag & O_CREAT)) {
+            return -1;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" zd_mqd_t zd_mq_open(const char* path, int oflag, unsigned int mode,
@@ -82,7 +116,7 @@ extern "C" zd_mqd_t zd_mq_open(const char* path, int oflag, unsigned int mode,
         errno = ENOMEM;
         return ZD_MQD_INVALID;
     }
-    if (zd_mq_PlatformOpen(path, oflag, mode, attr, info) != 0) {
+    if (openOrCreate(path, oflag, mode, attr, info) != 0) {
         const int error = errno;
         delete info;
         errno = error;

@@ -63,9 +63,9 @@ bool zd_mq_IsConsistent(const Header* header, uint64_t size) {
            namesSlotOrNone(header->head) && namesSlotOrNone(header->free);
 }
 
-int zd_mq_AwaitInitialised(const char* path, int (*isInitialising)(const char* path)) {
+int zd_mq_AwaitInitialised(const char* path) {
     for (int tries = 0; tries < ZD_MQ_OPEN_TRIES; ++tries) {
-        const int state = isInitialising(path);
+        const int state = zd_mq_PlatformIsInitialising(path);
         if (state != 1) {
             return state;
         }

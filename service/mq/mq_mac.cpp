@@ -35,17 +35,6 @@ int fail(int error) {
     return -1;
 }
 
-// 1 while the mark is set, 0 once it is cleared, -1 when the file has gone. Only a regular file
-// can be a queue being made: anything else (a link's mode has every bit set) is left for the
-// open to refuse at once.
-int isInitialising(const char* path) {
-    struct stat status {};
-    if (lstat(path, &status) != 0) {
-        return -1;
-    }
-    return S_ISREG(status.st_mode) && (status.st_mode & kInitialisingMark) != 0 ? 1 : 0;
-}
-
 int initialiseSharedLocks(Header* header) {
     pthread_mutexattr_t mutexAttributes;
     if (pthread_mutexattr_init(&mutexAttributes) != 0) {
@@ -114,7 +103,9 @@ int initialiseNewFile(int descriptor, unsigned int mode, const tZd_mq_Attr* attr
     return 0;
 }
 
-int openExistingFile(const char* path, tZd_mq_Info* info) {
+}  // namespace
+
+int zd_mq_PlatformOpenExisting(const char* path, tZd_mq_Info* info) {
     const int descriptor = open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         return -1;
@@ -146,45 +137,32 @@ int openExistingFile(const char* path, tZd_mq_Info* info) {
     return 0;
 }
 
-}  // namespace
-
-int zd_mq_PlatformOpen(const char* path, int oflag, unsigned int mode, const tZd_mq_Attr* attr,
-                       tZd_mq_Info* info) {
-    for (;;) {
-        if (oflag & O_CREAT) {
-            const int descriptor = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                        (mode & kOwnerReadWrite) | kInitialisingMark);
-            if (descriptor >= 0) {
-                const int result = initialiseNewFile(descriptor, mode, attr, info);
-                const int error = errno;
-                close(descriptor);
-                if (result != 0) {
-                    unlink(path);
-                    errno = error;
-                }
-                return result;
-            }
-            if (errno != EEXIST || (oflag & O_EXCL)) {
-                return -1;
-            }
-        }
-        const int state = zd_mq_AwaitInitialised(path, isInitialising);
-        if (state == 1) {
-            return fail(ETIMEDOUT);
-        }
-        if (state == -1) {
-            if (oflag & O_CREAT) {
-                continue;  // deleted in between: create it
-            }
-            return fail(ENOENT);
-        }
-        if (openExistingFile(path, info) == 0) {
-            return 0;
-        }
-        if (errno != ENOENT || !(oflag & O_CREAT)) {
-            return -1;
-        }
+int zd_mq_PlatformCreate(const char* path, unsigned int mode, const tZd_mq_Attr* attr,
+                         tZd_mq_Info* info) {
+    const int descriptor = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                (mode & kOwnerReadWrite) | kInitialisingMark);
+    if (descriptor < 0) {
+        return -1;
     }
+    const int result = initialiseNewFile(descriptor, mode, attr, info);
+    const int error = errno;
+    close(descriptor);
+    if (result != 0) {
+        unlink(path);
+        errno = error;
+    }
+    return result;
+}
+
+// The mark is set while the creator initialises the file. Only a regular file can be a queue
+// being made: anything else (a link's mode has every bit set) is left for the open to refuse
+// at once.
+int zd_mq_PlatformIsInitialising(const char* path) {
+    struct stat status {};
+    if (lstat(path, &status) != 0) {
+        return -1;
+    }
+    return S_ISREG(status.st_mode) && (status.st_mode & kInitialisingMark) != 0 ? 1 : 0;
 }
 
 void zd_mq_PlatformRelease(tZd_mq_Info* info) {

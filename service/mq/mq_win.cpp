@@ -120,22 +120,6 @@ HANDLE openFile(const char* path, DWORD disposition) {
                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// 1 while the creator is still initialising the file (mq_maxmsg still 0), 0 once it is done,
-// -1 when the file has gone.
-int isInitialising(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return -1;
-    }
-    Header header{};
-    DWORD read = 0;
-    const bool complete = ReadFile(file, &header, sizeof header, &read, nullptr) &&
-                          read == sizeof header && header.mq_maxmsg != 0;
-    CloseHandle(file);
-    return complete ? 0 : 1;
-}
-
 // Maps `size` bytes of `file` (closed here; the mapping keeps it open) and fills `info`.
 int mapFile(HANDLE file, uint64_t size, std::shared_ptr<QueueLocks> locks, tZd_mq_Info* info) {
     HANDLE mapping =
@@ -190,7 +174,9 @@ int createQueue(const char* path, HANDLE file, const tZd_mq_Attr* attr, tZd_mq_I
     return 0;
 }
 
-int openQueue(const char* path, tZd_mq_Info* info) {
+}  // namespace
+
+int zd_mq_PlatformOpenExisting(const char* path, tZd_mq_Info* info) {
     HANDLE file = openFile(path, OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE) {
         return failWithLastError();
@@ -223,37 +209,28 @@ int openQueue(const char* path, tZd_mq_Info* info) {
     return 0;
 }
 
-}  // namespace
-
-int zd_mq_PlatformOpen(const char* path, int oflag, unsigned int mode, const tZd_mq_Attr* attr,
-                       tZd_mq_Info* info) {
-    for (;;) {
-        if (oflag & O_CREAT) {
-            HANDLE file = openFile(path, CREATE_NEW);
-            if (file != INVALID_HANDLE_VALUE) {
-                return createQueue(path, file, attr, info);
-            }
-            if (errnoOf(GetLastError()) != EEXIST || (oflag & O_EXCL)) {
-                return failWithLastError();
-            }
-        }
-        const int state = zd_mq_AwaitInitialised(path, isInitialising);
-        if (state == 1) {
-            return fail(ETIMEDOUT);
-        }
-        if (state == -1) {
-            if (oflag & O_CREAT) {
-                continue;  // deleted in between: create it
-            }
-            return fail(ENOENT);
-        }
-        if (openQueue(path, info) == 0) {
-            return 0;
-        }
-        if (errno != ENOENT || !(oflag & O_CREAT)) {
-            return -1;
-        }
+// The creator writes mq_maxmsg last: a file whose header still has 0 there is being made.
+int zd_mq_PlatformIsInitialising(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return -1;
     }
+    Header header{};
+    DWORD read = 0;
+    const bool complete = ReadFile(file, &header, sizeof header, &read, nullptr) &&
+                          read == sizeof header && header.mq_maxmsg != 0;
+    CloseHandle(file);
+    return complete ? 0 : 1;
+}
+
+int zd_mq_PlatformCreate(const char* path, unsigned int, const tZd_mq_Attr* attr,
+                         tZd_mq_Info* info) {
+    HANDLE file = openFile(path, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE) {
+        return failWithLastError();
+    }
+    return createQueue(path, file, attr, info);
 }
 
 void zd_mq_PlatformRelease(tZd_mq_Info* info) {

@@ -1,5 +1,5 @@
 // Utilities shared by the modules of the service library: microsecond clocks and the deadline
-// of timed waits, lock initialisers, the queue folder and queue paths, byte order, mkdir and
+// of timed waits, lock initialisers, byte order, mkdir and
 // the version check. All functions return 0 for success unless stated.
 #pragma once
 
@@ -15,23 +15,6 @@ extern "C" {
 
 // Size of the buffer that holds the chosen queue folder.
 #define ZD_UTIL_QUEUE_DIR_SIZE 260
-// Smallest buffer zd_Util_GetQueuePath accepts.
-#define ZD_UTIL_QUEUE_PATH_MIN_SIZE 300
-
-// Queue types and their file names in the queue folder; the library itself opens only
-// ZD_MQ_TYPE_KESTRO_WIFI.
-enum {
-    ZD_MQ_TYPE_API = 1,             // "zd_mq_api"
-    ZD_MQ_TYPE_MGR = 2,             // "zd_mq_Mgr"
-    ZD_MQ_TYPE_RC = 3,              // "zd_mq_Rc"
-    ZD_MQ_TYPE_FULL_MGR = 4,        // "zd_mq_Full_Mgr"
-    ZD_MQ_TYPE_FULL_CODEC = 5,      // "zd_mq_Full_Codec"
-    ZD_MQ_TYPE_FULL_TSP = 6,        // "zd_mq_Full_Tsp"
-    ZD_MQ_TYPE_FULL_TSP_AUTH = 7,   // "zd_mq_Full_Tsp_Auth"
-    ZD_MQ_TYPE_FULL_TSP_VIDEO = 8,  // "zd_mq_Full_Tsp_Video"
-    ZD_MQ_TYPE_FULL_TSP_AUDIO = 9,  // "zd_mq_Full_Tsp_Audio"
-    ZD_MQ_TYPE_KESTRO_WIFI = 10,    // "zd_mq_Kestro_Wifi"
-};
 
 // --- Clocks. Microsecond stamps are signed 64-bit and wrap at zd_Util_GetTimeMax().
 
@@ -73,16 +56,6 @@ ZD_INTERNAL int32_t zd_Util_ThreadLockInitialize(pthread_mutex_t* mutex);
 ZD_INTERNAL int32_t zd_Util_ThreadLockCondInitialize(pthread_cond_t* cond);
 ZD_INTERNAL int32_t zd_Util_ThreadLockDestroy(pthread_mutex_t* mutex);
 ZD_INTERNAL int32_t zd_Util_ThreadLockCondDestroy(pthread_cond_t* cond);
-
-// --- Queue folder and queue paths.
-
-// Chooses the queue folder in the temporary folder ("ZondarService", "ZondarService1", ...) and
-// clears the queue files a previous run left in it. Called once at initialisation.
-ZD_INTERNAL int32_t zd_Util_CreateQueueDir(void);
-// Writes "<queue folder>/<file name of type>" into `buf`. ZD_ERROR_BAD_PARAMETER when `bufSize`
-// is below ZD_UTIL_QUEUE_PATH_MIN_SIZE or `buf` is null; 0 with `buf` unchanged for an unknown
-// type.
-ZD_INTERNAL int32_t zd_Util_GetQueuePath(uint32_t type, int32_t bufSize, char* buf);
 
 // --- Byte order of the HID frames.
 

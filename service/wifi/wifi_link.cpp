@@ -13,10 +13,11 @@
 
 #include "hid/hid.h"
 #include "log/zd_log.h"
+#include "mq/queue_dir.h"
 #include "mq/zd_mq.h"
 #include "util/zd_util.h"
+#include "wifi/wifi_interface.h"
 #include "wifi/wifi_model.h"
-#include "wifi/wifi_platform.h"
 
 namespace {
 
@@ -43,14 +44,16 @@ char _gp_queuePath[kQueuePathSize] = {};
 pthread_mutex_t _gp_KestroWifiMsgMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_mutex_t _gp_KestroWifiDataProtectLock = PTHREAD_MUTEX_INITIALIZER;
 
-struct LibusbContext {
+// The state and ids of the interface the reader found, with the condition that tells waiters
+// it changed.
+struct FoundInterfaceRecord {
     int32_t foundState = 0;
     int32_t vendorId = 0;
     int32_t productId = 0;
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t cond = PTHREAD_COND_INITIALIZER;
 };
-LibusbContext _gp_libusbCtx;
+FoundInterfaceRecord _gp_libusbCtx;
 
 pthread_t _gp_writeThread;
 pthread_t _gp_readThread;
@@ -118,7 +121,7 @@ hid_device* searchInterface(uint16_t* productId) {
     const tZd_WifiSearch search = {
         zd_Kestro_Wifi_GetkestroDeviceModel(), zd_Kestro_Wifi_IsTestKestroWifiDevice(),
         zd_Kestro_Wifi_GetDiskPath(), zd_Kestro_Wifi_GetDiskSerialNumberWideChar()};
-    return zd_WifiPlatform_OpenInterface(&search, productId);
+    return zd_WifiInterface_Open(&search, productId);
 }
 
 void connectInterface(hid_device* device, uint16_t productId) {
@@ -139,7 +142,8 @@ void connectInterface(hid_device* device, uint16_t productId) {
     }
 }
 
-void dispatchReply(const tZd_WifiFrame_Reply* reply) {
+// `frame` is the frame `reply` was accepted from.
+void dispatchReply(const uint8_t* frame, const tZd_WifiFrame_Reply* reply) {
     switch (reply->family) {
         case ZD_WIFI_FAMILY_WIFI_CONTROL:
             zd_WifiSettings_HandleReply(reply);
@@ -158,7 +162,7 @@ void dispatchReply(const tZd_WifiFrame_Reply* reply) {
             zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_ERROR,
                        "_Kestro_Wifi_ResponseData : undefined cmd = 0x%x , 0x%02x, 0x%02x, len = "
                        "%d\n",
-                       reply->family, reply->payload[-8], reply->payload[-7], reply->length);
+                       reply->family, frame[0], frame[1], reply->length);
             break;
     }
 }
@@ -173,7 +177,7 @@ bool readFrames(hid_device* device) {
         }
         tZd_WifiFrame_Reply reply;
         if (read > 0 && zd_WifiFrame_Accept(_gp_pWifiReadBuf, static_cast<size_t>(read), &reply)) {
-            dispatchReply(&reply);
+            dispatchReply(_gp_pWifiReadBuf, &reply);
         }
         memset(_gp_pWifiReadBuf, 0, ZD_WIFI_FRAME_SIZE);
     }
@@ -186,7 +190,7 @@ void closeInterface() {
     hid_close(_gp_pHIDWifiHandle);
     _gp_pHIDWifiHandle = nullptr;
     pthread_mutex_unlock(&_gp_hidDeviceLock);
-    zd_WifiPlatform_ForgetKestroOne();
+    zd_WifiInterface_ForgetKestroOne();
 }
 
 void disconnectInterface() {

@@ -1,25 +1,39 @@
-// What the link engine needs from the platform: the search for the dongle's Wi-Fi interface,
-// the KestroOne interface's identity, and plain file reading (firmware files, the test hook) on
-// the paths the host gives. One body per platform: wifi_platform_win.cpp, wifi_platform_mac.cpp.
+// What the link engine needs from the platform: how the dongle's and the KestroOne's interfaces
+// are opened, the dongle the program runs from, and plain file reading (firmware files, the test
+// hook) on the paths the host gives. One body per platform: wifi_platform_win.cpp,
+// wifi_platform_mac.cpp.
 #pragma once
 
 #include <stdint.h>
 #include <wchar.h>
 
 #include "hid/hid.h"
+#include "wifi/wifi_interface.h"
 
-typedef struct tZd_WifiSearchTag {
-    int32_t model;
-    int32_t isTestDevice;
-    const char* diskPath;         // volume of the dongle, or null
-    const wchar_t* serialNumber;  // USB serial of the dongle, or null
-} tZd_WifiSearch;
+// One way of opening the dongle's interface, with the log lines that name it: the first is
+// logged as it stands for the first-generation product, the second with the product id.
+typedef struct tZd_WifiOpenWayTag {
+    hid_device* (*open)(const tZd_WifiSearch* search, unsigned short productId,
+                        int secondGeneration);
+    const char* firstGenerationLog;
+    const char* secondGenerationLog;
+} tZd_WifiOpenWay;
 
-// Opens the dongle's Wi-Fi interface (2048-byte reports) by the rules of the model; null when
-// nothing is found. `productId` receives the product id found. For the KestroOne model the
-// interface's identity is kept until zd_WifiPlatform_ForgetKestroOne.
-hid_device* zd_WifiPlatform_OpenInterface(const tZd_WifiSearch* search, uint16_t* productId);
-void zd_WifiPlatform_ForgetKestroOne(void);
+// The way that suits what `search` knows (test device, volume, serial number or ids alone).
+tZd_WifiOpenWay zd_WifiPlatform_DongleOpenWay(const tZd_WifiSearch* search);
+
+// What the platform knows of an open KestroOne interface; each field malloc'ed or null.
+typedef struct tZd_KestroOneIdentityTag {
+    wchar_t* serialNumber;
+    char* devicePath;
+} tZd_KestroOneIdentity;
+
+// Opens the KestroOne interface of `productId`, filling `identity` (also on failure: the caller
+// frees it then).
+hid_device* zd_WifiPlatform_OpenKestroOne(unsigned short productId,
+                                          tZd_KestroOneIdentity* identity);
+// The log line that says whether the identity was learnt.
+const char* zd_WifiPlatform_KestroOneIdentityLog(const tZd_KestroOneIdentity* identity);
 
 // A file opened for reading, or null.
 typedef struct tZd_WifiFileTag tZd_WifiFile;

@@ -1,14 +1,12 @@
 // macOS: the Wi-Fi interface is found by serial number or by ids alone (there is no volume-path
-// search); the KestroOne interface is remembered by its serial number. The dongle is identified
-// from the folder that holds the running application bundle.
+// search); the KestroOne interface is known by its serial number. The dongle is identified from
+// the folder that holds the running application bundle.
 #include <libproc.h>
 #include <unistd.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <wchar.h>
-#include <mutex>
 
 #include "log/zd_log.h"
 #include "tessaro/kestro_wifi.h"
@@ -17,96 +15,36 @@
 
 namespace {
 
-constexpr unsigned short kVendor = 0x05DD;
-constexpr unsigned int kReportSize = 2048;
-constexpr unsigned short kProducts[] = {0xE004, 0xE012, 0xE013, 0xE014};
-constexpr unsigned short kKestroOneVx15 = 0xE009;
-constexpr unsigned short kKestroOneVx25 = 0xE015;
 // folder / Application.app / Contents / MacOS / executable
 constexpr int kComponentsAboveBundleFolder = 4;
 
-std::mutex _gp_kestroOneMutex;
-wchar_t* _gp_pwcKestroWifiKestroOneSerialNumber = nullptr;
-
-void logText(const char* text) {
-    zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO, "%s", text);
-}
-
-template <typename Open>
-hid_device* openEachProduct(Open open, const char* firstLog, const char* secondLog,
-                            uint16_t* productId) {
-    for (unsigned short product : kProducts) {
-        if (hid_device* device = open(product)) {
-            if (product == kProducts[0]) {
-                logText(firstLog);
-            } else {
-                zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO, secondLog, product);
-            }
-            *productId = product;
-            return device;
-        }
-    }
-    return nullptr;
-}
-
-hid_device* openDongle(const tZd_WifiSearch* search, uint16_t* productId) {
-    if (search->serialNumber != nullptr && !search->isTestDevice) {
-        return openEachProduct(
-            [search](unsigned short product) {
-                return hid_openForReportSizeAndSerialNumber(kVendor, product, kReportSize,
-                                                            kReportSize, search->serialNumber);
-            },
-            "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from sn \n",
-            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from sn, PID = 0x%x\n", productId);
-    }
-    return openEachProduct(
-        [](unsigned short product) {
-            return hid_openForReportSize(kVendor, product, kReportSize, kReportSize);
-        },
-        "_Kestro_Wifi_UsbWifiReadThread : find device from other \n",
-        "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from other, PID = 0x%x\n", productId);
-}
-
-hid_device* openKestroOne(uint16_t* productId) {
-    for (unsigned short product : {kKestroOneVx15, kKestroOneVx25}) {
-        wchar_t* serial = nullptr;
-        hid_device* device =
-            hid_openForReportSizeGetSN(kVendor, product, kReportSize, kReportSize, &serial);
-        if (device == nullptr) {
-            free(serial);
-            continue;
-        }
-        logText(product == kKestroOneVx15
-                    ? "_Kestro_Wifi_UsbWifiReadThread : VX15 KestroOne find device \n"
-                    : "_Kestro_Wifi_UsbWifiReadThread : VX25 KestroOne find device \n");
-        logText(serial != nullptr
-                    ? "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, get sn \n"
-                    : "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, no get sn \n");
-        std::lock_guard lock(_gp_kestroOneMutex);
-        free(_gp_pwcKestroWifiKestroOneSerialNumber);
-        _gp_pwcKestroWifiKestroOneSerialNumber = serial;
-        *productId = product;
-        return device;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-hid_device* zd_WifiPlatform_OpenInterface(const tZd_WifiSearch* search, uint16_t* productId) {
-    if (search->model >= ZD_KESTRO_MODEL_WW && search->model <= ZD_KESTRO_MODEL_RESERVED) {
-        return openDongle(search, productId);
+// A serial number known from the volume finds the dongle; the test device and a dongle without
+// one are found by their ids.
+tZd_WifiOpenWay zd_WifiPlatform_DongleOpenWay(const tZd_WifiSearch* search) {
+    if (search->serialNumber != nullptr && !search->isTestDevice) {
+        return {zd_WifiInterface_OpenBySerialNumber,
+                "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from sn \n",
+                "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from sn, PID = 0x%x\n"};
     }
-    if (search->model == ZD_KESTRO_MODEL_KESTRO_ONE) {
-        return openKestroOne(productId);
-    }
-    return nullptr;
+    return {zd_WifiInterface_OpenByIds,
+            "_Kestro_Wifi_UsbWifiReadThread : find device from other \n",
+            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from other, PID = 0x%x\n"};
 }
 
-void zd_WifiPlatform_ForgetKestroOne(void) {
-    std::lock_guard lock(_gp_kestroOneMutex);
-    free(_gp_pwcKestroWifiKestroOneSerialNumber);
-    _gp_pwcKestroWifiKestroOneSerialNumber = nullptr;
+// The KestroOne interface is known by its serial number.
+hid_device* zd_WifiPlatform_OpenKestroOne(unsigned short productId,
+                                          tZd_KestroOneIdentity* identity) {
+    return hid_openForReportSizeGetSN(ZD_WIFI_INTERFACE_VENDOR, productId,
+                                      ZD_WIFI_INTERFACE_REPORT_SIZE, ZD_WIFI_INTERFACE_REPORT_SIZE,
+                                      &identity->serialNumber);
+}
+
+const char* zd_WifiPlatform_KestroOneIdentityLog(const tZd_KestroOneIdentity* identity) {
+    return identity->serialNumber != nullptr
+               ? "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, get sn \n"
+               : "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, no get sn \n";
 }
 
 struct tZd_WifiFileTag {
@@ -166,28 +104,6 @@ int32_t zd_License_DeviceInfoGet(struct DeviceInfo* record) {
         *slash = '\0';
     }
     return License_DeviceInfoGet(path, record);
-}
-
-int32_t zd_Kestro_Wifi_GetKestroOneSerialNumberWideChar(wchar_t* buf, size_t count) {
-    if (buf == nullptr || count == 0) {
-        return 0;
-    }
-    buf[0] = L'\0';
-    std::lock_guard lock(_gp_kestroOneMutex);
-    if (_gp_pwcKestroWifiKestroOneSerialNumber == nullptr ||
-        wcslen(_gp_pwcKestroWifiKestroOneSerialNumber) >= count) {
-        return 0;
-    }
-    wcscpy(buf, _gp_pwcKestroWifiKestroOneSerialNumber);
-    return 1;
-}
-
-// The macOS build remembers the KestroOne interface by serial number only.
-int32_t zd_Kestro_Wifi_GetKestroOneDevicePath(char* buf, size_t size) {
-    if (buf != nullptr && size > 0) {
-        buf[0] = '\0';
-    }
-    return 0;
 }
 
 }  // extern "C"

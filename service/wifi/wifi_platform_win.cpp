@@ -1,11 +1,9 @@
 // Windows: the Wi-Fi interface is found by the test device's ids, through the USB hub of the
-// dongle's volume, by serial number or by ids alone; the KestroOne interface is remembered by
-// its device path. Files are read through the Windows file calls, which take the host's paths.
+// dongle's volume, by serial number or by ids alone; the KestroOne interface is known by its
+// device path. Files are read through the Windows file calls, which take the host's paths.
 #include <windows.h>
 
 #include <stdlib.h>
-#include <string.h>
-#include <mutex>
 
 #include "log/zd_log.h"
 #include "tessaro/kestro_wifi.h"
@@ -14,120 +12,52 @@
 
 namespace {
 
-constexpr unsigned short kVendor = 0x05DD;
-constexpr unsigned int kReportSize = 2048;
-constexpr unsigned short kFirstGeneration = 0xE004;
-constexpr unsigned short kSecondGeneration[] = {0xE012, 0xE013, 0xE014};
-constexpr unsigned short kKestroOneVx15 = 0xE009;
-constexpr unsigned short kKestroOneVx25 = 0xE015;
-
-std::mutex _gp_kestroOneMutex;
-char* _gp_pcKestroWifiKestroOneDevicePath = nullptr;
-
-void logText(const char* text) {
-    zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO, "%s", text);
-}
-
-void logProduct(const char* format, unsigned short productId) {
-    zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO, format, productId);
-}
-
-// The first-generation interface, then the three second-generation ones, with one search.
-template <typename Open>
-hid_device* openFirstThenSecond(Open open, const char* firstLog, const char* secondLog,
-                                uint16_t* productId) {
-    if (hid_device* device = open(kFirstGeneration, false)) {
-        logText(firstLog);
-        *productId = kFirstGeneration;
-        return device;
-    }
-    for (unsigned short product : kSecondGeneration) {
-        if (hid_device* device = open(product, true)) {
-            logProduct(secondLog, product);
-            *productId = product;
-            return device;
-        }
-    }
-    return nullptr;
-}
-
-hid_device* openDongle(const tZd_WifiSearch* search, uint16_t* productId) {
-    if (search->isTestDevice) {
-        return openFirstThenSecond(
-            [](unsigned short product, bool) {
-                return hid_openForReportSize(kVendor, product, kReportSize, kReportSize);
-            },
-            "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from test \n",
-            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from test, PID = 0x%x\n", productId);
-    }
-    if (search->diskPath != nullptr) {
-        return openFirstThenSecond(
-            [search](unsigned short product, bool secondGeneration) {
-                return hid_openForReportSizeAndHubForWin(kVendor, product, kReportSize, kReportSize,
-                                                         search->diskPath, secondGeneration ? 2 : 3,
-                                                         2);
-            },
-            "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from hub \n",
-            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from hub, PID = 0x%x\n", productId);
-    }
-    if (search->serialNumber != nullptr) {
-        return openFirstThenSecond(
-            [search](unsigned short product, bool) {
-                return hid_openForReportSizeAndSerialNumber(kVendor, product, kReportSize,
-                                                            kReportSize, search->serialNumber);
-            },
-            "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from sn \n",
-            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from sn, PID = 0x%x\n", productId);
-    }
-    return openFirstThenSecond(
-        [](unsigned short product, bool) {
-            return hid_openForReportSize(kVendor, product, kReportSize, kReportSize);
-        },
-        "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from other \n",
-        "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from other, PID = 0x%x\n", productId);
-}
-
-hid_device* openKestroOne(uint16_t* productId) {
-    for (unsigned short product : {kKestroOneVx15, kKestroOneVx25}) {
-        char* path = nullptr;
-        hid_device* device = hid_openForReportSizeGetDevicePathForWin(kVendor, product, kReportSize,
-                                                                      kReportSize, &path);
-        if (device == nullptr) {
-            free(path);
-            continue;
-        }
-        logText(product == kKestroOneVx15
-                    ? "_Kestro_Wifi_UsbWifiReadThread : VX15 KestroOne find device \n"
-                    : "_Kestro_Wifi_UsbWifiReadThread : VX25 KestroOne find device \n");
-        logText(
-            path != nullptr
-                ? "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, get device path \n"
-                : "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, no get device path \n");
-        std::lock_guard lock(_gp_kestroOneMutex);
-        free(_gp_pcKestroWifiKestroOneDevicePath);
-        _gp_pcKestroWifiKestroOneDevicePath = path;
-        *productId = product;
-        return device;
-    }
-    return nullptr;
+// The Wi-Fi interface that shares a device-tree ancestor with the dongle's volume: two levels
+// above the volume, and two levels above the interface on a second-generation dongle, three on
+// a first-generation one.
+hid_device* openThroughHub(const tZd_WifiSearch* search, unsigned short productId,
+                           int secondGeneration) {
+    return hid_openForReportSizeAndHubForWin(
+        ZD_WIFI_INTERFACE_VENDOR, productId, ZD_WIFI_INTERFACE_REPORT_SIZE,
+        ZD_WIFI_INTERFACE_REPORT_SIZE, search->diskPath, secondGeneration ? 2 : 3, 2);
 }
 
 }  // namespace
 
-hid_device* zd_WifiPlatform_OpenInterface(const tZd_WifiSearch* search, uint16_t* productId) {
-    if (search->model >= ZD_KESTRO_MODEL_WW && search->model <= ZD_KESTRO_MODEL_RESERVED) {
-        return openDongle(search, productId);
+// The test device by its ids; else through the hub of the dongle's volume, by serial number, or
+// by the ids alone.
+tZd_WifiOpenWay zd_WifiPlatform_DongleOpenWay(const tZd_WifiSearch* search) {
+    if (search->isTestDevice) {
+        return {zd_WifiInterface_OpenByIds,
+                "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from test \n",
+                "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from test, PID = 0x%x\n"};
     }
-    if (search->model == ZD_KESTRO_MODEL_KESTRO_ONE) {
-        return openKestroOne(productId);
+    if (search->diskPath != nullptr) {
+        return {openThroughHub, "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from hub \n",
+                "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from hub, PID = 0x%x\n"};
     }
-    return nullptr;
+    if (search->serialNumber != nullptr) {
+        return {zd_WifiInterface_OpenBySerialNumber,
+                "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from sn \n",
+                "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from sn, PID = 0x%x\n"};
+    }
+    return {zd_WifiInterface_OpenByIds,
+            "_Kestro_Wifi_UsbWifiReadThread : VX10 find device from other \n",
+            "_Kestro_Wifi_UsbWifiReadThread : VX20 find device from other, PID = 0x%x\n"};
 }
 
-void zd_WifiPlatform_ForgetKestroOne(void) {
-    std::lock_guard lock(_gp_kestroOneMutex);
-    free(_gp_pcKestroWifiKestroOneDevicePath);
-    _gp_pcKestroWifiKestroOneDevicePath = nullptr;
+// The KestroOne interface is known by its device path.
+hid_device* zd_WifiPlatform_OpenKestroOne(unsigned short productId,
+                                          tZd_KestroOneIdentity* identity) {
+    return hid_openForReportSizeGetDevicePathForWin(
+        ZD_WIFI_INTERFACE_VENDOR, productId, ZD_WIFI_INTERFACE_REPORT_SIZE,
+        ZD_WIFI_INTERFACE_REPORT_SIZE, &identity->devicePath);
+}
+
+const char* zd_WifiPlatform_KestroOneIdentityLog(const tZd_KestroOneIdentity* identity) {
+    return identity->devicePath != nullptr
+               ? "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, get device path \n"
+               : "_Kestro_Wifi_UsbWifiReadThread : KestroOne find device, no get device path \n";
 }
 
 struct tZd_WifiFileTag {
@@ -176,28 +106,6 @@ extern "C" {
 // The host made its own folder the current folder before loading the library.
 int32_t zd_License_DeviceInfoGet(struct DeviceInfo* record) {
     return License_DeviceInfoGet(nullptr, record);
-}
-
-int32_t zd_Kestro_Wifi_GetKestroOneDevicePath(char* buf, size_t size) {
-    if (buf == nullptr || size == 0) {
-        return 0;
-    }
-    buf[0] = '\0';
-    std::lock_guard lock(_gp_kestroOneMutex);
-    if (_gp_pcKestroWifiKestroOneDevicePath == nullptr ||
-        strlen(_gp_pcKestroWifiKestroOneDevicePath) >= size) {
-        return 0;
-    }
-    strcpy(buf, _gp_pcKestroWifiKestroOneDevicePath);
-    return 1;
-}
-
-// The Windows build remembers the KestroOne interface by path only.
-int32_t zd_Kestro_Wifi_GetKestroOneSerialNumberWideChar(wchar_t* buf, size_t count) {
-    if (buf != nullptr && count > 0) {
-        buf[0] = L'\0';
-    }
-    return 0;
 }
 
 }  // extern "C"

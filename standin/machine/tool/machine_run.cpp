@@ -158,6 +158,9 @@ int runInMachine(const fs::path& folder, std::vector<std::string> argv) {
     }
     programGroup = pid;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // Once in the table the program can be ended by the machine before it passes the gate: the
+    // write then fails, and must not end this process with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     const char go = 1;
     if (::write(gate[1], &go, 1) != 1) {
         ::kill(-pid, SIGKILL);

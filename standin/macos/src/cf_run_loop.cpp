@@ -1,9 +1,12 @@
 // Run loops and version-0 sources. Every thread may have one loop; the main thread's loop is
 // also reachable from other threads. A run sleeps on the loop's condition variable until a
 // wake-up, a stop or its time limit, and performs the signalled sources of its mode outside
-// any lock, so a perform may add, remove, signal or run loops itself.
+// any lock, so a perform may add, remove, signal or run loops itself. A loop may also hand out
+// a descriptor that every wake-up makes readable, for an event loop that serves it (as a Mac's
+// application event loop serves the main thread's run loop).
 #include <CoreFoundation/CFRunLoop.h>
 
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +25,7 @@
 #include "cf_string.h"
 #include "kestro/machine/machine_clock.h"
 #include "kestro_macos/inspection.h"
+#include "kestro_macos/run_loop_descriptor.h"
 
 namespace kestro::cf {
 
@@ -112,6 +117,9 @@ class RunLoop final : public Object {
         std::vector<Departure> departures;
         {
             std::lock_guard lock(stateMutex());
+            if (wakeUpDescriptor_ >= 0) {
+                ::close(wakeUpDescriptor_);
+            }
             for (auto& [mode, sources] : modes_) {
                 for (RunLoopSource* source : sources) {
                     std::erase(source->memberships, std::pair<RunLoop*, std::string>(this, mode));
@@ -188,12 +196,34 @@ class RunLoop final : public Object {
         std::lock_guard lock(stateMutex());
         wakeRequested_ = true;
         wake_.notify_all();
+        announceWakeUp();
+    }
+
+    // Created on first use; a wake-up requested before that is announced on it at once.
+    int wakeUpDescriptor() {
+        std::lock_guard lock(stateMutex());
+        if (wakeUpDescriptor_ < 0) {
+            wakeUpDescriptor_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            if (wakeRequested_) {
+                announceWakeUp();
+            }
+        }
+        return wakeUpDescriptor_;
     }
 
   private:
     struct Run {
         bool stopped = false;
     };
+
+    // Called with the lock held. The counter only saturates after 2^64 - 2 unread wake-ups, and
+    // a full counter is readable anyway, so a failed write loses nothing.
+    void announceWakeUp() const {
+        if (wakeUpDescriptor_ >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(wakeUpDescriptor_, &one, sizeof one);
+        }
+    }
 
     static std::chrono::steady_clock::duration hostDuration(CFTimeInterval seconds) {
         const double bounded = std::clamp(seconds, 0.0, kLongestRunSeconds);
@@ -255,6 +285,7 @@ class RunLoop final : public Object {
     std::vector<Run*> runs_;                                    // runs in progress, innermost last
     bool wakeRequested_ = false;
     std::condition_variable wake_;
+    int wakeUpDescriptor_ = -1;  // an eventfd, once asked for
 };
 
 RunLoop& loopOf(CFRunLoopRef rl, const char* call) {
@@ -348,6 +379,10 @@ void CFRunLoopStop(CFRunLoopRef rl) {
 
 void CFRunLoopWakeUp(CFRunLoopRef rl) {
     loopOf(rl, "CFRunLoopWakeUp").wakeUp();
+}
+
+int kestro_CFRunLoopGetWakeUpDescriptor(CFRunLoopRef rl) {
+    return loopOf(rl, "kestro_CFRunLoopGetWakeUpDescriptor").wakeUpDescriptor();
 }
 
 CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef, CFIndex order,

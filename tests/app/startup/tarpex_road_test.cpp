@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ constexpr zra::PackageFlavour kFlavour =
 // The streaming application stand-in stays this long before its run flag comes back: the start
 // page stays meanwhile.
 constexpr char kSlowStart[] = "60000";
+// Zero bytes of resources that the application carries: small to download, long to unpack, so
+// the install page stays a while.
+constexpr uint64_t kLargeResources = 64ull << 20;
 
 class TarpexRoadTest : public TarpexMachineFixture {
   protected:
@@ -36,9 +40,10 @@ class TarpexRoadTest : public TarpexMachineFixture {
         ::unsetenv("KESTRO_ZRA_RUN_FLAG_DELAY_MS");
     }
 
-    // The service offers this build's release of the stand-in; returns the offered package.
-    services::OfferedPackage offerRelease() {
-        zra::writeRelease(work_.path(), kFlavour, kVersion, zraStandinProgram());
+    // The service offers this build's release of the stand-in, with `resourceBytes` of
+    // resources; returns the offered package.
+    services::OfferedPackage offerRelease(uint64_t resourceBytes = 0) {
+        zra::writeRelease(work_.path(), kFlavour, kVersion, zraStandinProgram(), resourceBytes);
         services::OfferedPackage package{
             .productCode = kProductCode,
             .version = kVersion,
@@ -131,13 +136,6 @@ class UnplugTest : public TarpexRoadTest, public testing::WithParamInterface<Unp
 };
 
 TEST_P(UnplugTest, EndsTheProgram) {
-    if (!kWindowsFlavour) {
-        // The macOS HID layer learns of a removed device only from the HID manager's removal
-        // callback, delivered on the run loop (default mode) the manager was scheduled on, which
-        // no thread of the library runs: a connected keypad's reads go on waiting, the removal
-        // is never given and the program stays.
-        GTEST_SKIP() << "the macOS flavour misses the removal of a connected dongle";
-    }
     plugDongle(GetParam().shape);
     GetParam().prepare(*this);
     startFromDongle();
@@ -177,6 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnplugCase{"PairingFailedPage", Shape::KestroEmeaVx20,
                    [](UnplugTest& test) { test.service_.offerNothing(kProductCode); },
                    [](UnplugTest& test) { return test.outputHas("drawPairingFailedUIPage"); }},
+        // The application unpacks for a while: the install page stays. Should the unpacking end
+        // before the removal is heard, the start page stays instead (the application comes up
+        // slowly), so the program is still there to be ended.
+        UnplugCase{"InstallPage", Shape::KestroEmeaVx20,
+                   [](UnplugTest& test) {
+                       ::setenv("KESTRO_ZRA_RUN_FLAG_DELAY_MS", kSlowStart, 1);
+                       test.offerRelease(kLargeResources);
+                   },
+                   [](UnplugTest& test) {
+                       return test.outputHas("slot_UpdateDownloadUpdateResult success");
+                   }},
         // The application takes its time to come up: the start page stays.
         UnplugCase{"StartPage", Shape::KestroEmeaVx20,
                    [](UnplugTest& test) {

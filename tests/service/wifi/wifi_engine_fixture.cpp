@@ -1,6 +1,7 @@
 #include "wifi_engine_fixture.h"
 
 #include "log/zd_log.h"
+#include "mq/queue_dir.h"
 #include "util/zd_util.h"
 #include "wifi/wifi_link.h"
 

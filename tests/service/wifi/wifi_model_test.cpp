@@ -9,6 +9,7 @@
 
 #include "console_capture.h"
 #include "log/zd_log.h"
+#include "mq/queue_dir.h"
 #include "tessaro/error_codes.h"
 #include "util/zd_util.h"
 #include "wifi/wifi_link.h"

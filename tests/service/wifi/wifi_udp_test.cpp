@@ -111,9 +111,10 @@ TEST_F(WifiUdpTest, DatagramsOfSeveralSizesArriveWholeAndInOrder) {
     }
     // The dongle answered each request; the engine read the answers and gave no code for them.
     const std::vector<uint32_t> codesBefore = codes_.all();
+    // Counted before the request: its answer may come before the next statement runs.
+    const size_t statesBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
     ASSERT_EQ(zd_Kestro_Wifi_GetWifiConnectionState(), 0);
-    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE,
-                               codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE) + 1));
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE, statesBefore + 1));
     EXPECT_EQ(codes_.all().size(), codesBefore.size() + 1);
 }
 

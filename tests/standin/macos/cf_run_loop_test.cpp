@@ -2,12 +2,18 @@
 // performed on the loop that holds them, and the time factor of the simulated machine.
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "kestro_macos/run_loop_descriptor.h"
 #include "kestro_test/temporary_machine.h"
 
 namespace {
@@ -178,6 +184,59 @@ TEST(CFRunLoopTest, EveryThreadHasItsOwnLoopAndTheMainLoopIsShared) {
     EXPECT_NE(other, main);
     EXPECT_EQ(mainSeenThere, main);
 }
+
+bool readable(int descriptor) {
+    pollfd watched{.fd = descriptor, .events = POLLIN, .revents = 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+struct WakeUpDescriptorCase {
+    const char* name;
+    bool wokenBeforeTheDescriptorIsAsked;
+};
+
+class WakeUpDescriptorTest : public ::testing::TestWithParam<WakeUpDescriptorCase> {};
+
+// A wake-up from another thread makes the loop's descriptor readable, also one that came before
+// the descriptor existed; emptied, it stays quiet until the next wake-up.
+TEST_P(WakeUpDescriptorTest, WakeUpFromAnotherThreadMakesTheDescriptorReadable) {
+    const bool askedFirst = !GetParam().wokenBeforeTheDescriptorIsAsked;
+    std::promise<std::pair<CFRunLoopRef, int>> started;  // the owner's loop and descriptor
+    std::promise<void> woken;
+    std::promise<int> asked;
+    std::promise<void> checked;
+    std::thread owner([&] {
+        CFRunLoopRef loop = CFRunLoopGetCurrent();
+        started.set_value({loop, askedFirst ? kestro_CFRunLoopGetWakeUpDescriptor(loop) : -1});
+        woken.get_future().wait();
+        asked.set_value(kestro_CFRunLoopGetWakeUpDescriptor(loop));
+        // The loop, and with it the descriptor, ends with this thread.
+        checked.get_future().wait();
+    });
+    const auto [loop, firstDescriptor] = started.get_future().get();
+    if (askedFirst) {
+        EXPECT_GE(firstDescriptor, 0);
+        EXPECT_FALSE(readable(firstDescriptor));
+    }
+    CFRunLoopWakeUp(loop);
+    woken.set_value();
+    const int descriptor = asked.get_future().get();
+    if (askedFirst) {
+        EXPECT_EQ(descriptor, firstDescriptor);
+    }
+    EXPECT_TRUE(readable(descriptor));
+    uint64_t wakeUps = 0;
+    EXPECT_EQ(::read(descriptor, &wakeUps, sizeof wakeUps), static_cast<ssize_t>(sizeof wakeUps));
+    EXPECT_GE(wakeUps, 1u);
+    EXPECT_FALSE(readable(descriptor));
+    checked.set_value();
+    owner.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAsked, WakeUpDescriptorTest,
+                         ::testing::Values(WakeUpDescriptorCase{"AfterTheWakeUp", true},
+                                           WakeUpDescriptorCase{"BeforeTheWakeUp", false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(CFRunLoopTest, TimeLimitsRunOnTheMachineClock) {
     kestro::test::TemporaryMachine machine;

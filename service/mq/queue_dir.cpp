@@ -1,3 +1,5 @@
+#include "mq/queue_dir.h"
+
 #include <cstdio>
 #include <cstring>
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mq/queue_dir.h"
 #include "mq/zd_mq.h"
 #include "service_machine.h"
 #include "util/zd_util.h"
