@@ -26,7 +26,6 @@ constexpr int32_t kQueuePathSize = 1024;
 constexpr int kReadTimeoutMs = 500;
 constexpr int64_t kSearchIntervalUs = 100000;
 constexpr int64_t kSettleUs = 300000;
-constexpr int64_t kWriterPauseUs = 100;
 constexpr int64_t kReceiveRetryUs = 10000;
 constexpr unsigned short kVendorKestro = 0x05DD;
 
@@ -112,7 +111,7 @@ void* _Kestro_Wifi_HIDWifiWriteHandleThread(void*) {
             return nullptr;
         }
         dispatchRequest(msg.msgType, msg.pInfo);
-        zd_Util_SleepUs(kWriterPauseUs);
+        zd_Util_SleepUs(ZD_WIFI_WRITER_PAUSE_US);
     }
 }
 

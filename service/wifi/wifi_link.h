@@ -12,6 +12,9 @@
 #include "tessaro/kestro_wifi.h"
 #include "wifi/wifi_frame.h"
 
+// The writer thread's pause after each request it has sent, in microseconds.
+#define ZD_WIFI_WRITER_PAUSE_US 100
+
 // Request-queue message types; each produces the frames of the catalogue.
 typedef enum tZd_KestroWifiMsgType {
     ZD_WIFI_MSG_STOP = 0,  // ends the writer thread (engine stop)

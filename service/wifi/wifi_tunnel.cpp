@@ -2,8 +2,9 @@
 // the host and how the dongle's TCP replies change the ports.
 //
 // Each port record has one lock over everything that changes (state, client port, write state,
-// received data) and one condition that is broadcast on every change, so every wait re-checks
-// its own predicate until its deadline and no wake-up is lost. Lock order: the port-table lock,
+// received data) and one condition that is broadcast on every change a wait can be waiting for
+// (received data: its first packet), so every wait re-checks its own predicate until its
+// deadline and no wake-up is lost. Lock order: the port-table lock,
 // then a port's lock. No port lock is held while a request is queued (the queue may block until
 // the writer, which takes port locks, has made room).
 //
@@ -549,6 +550,9 @@ void handleReceived(const tZd_WifiFrame_Reply* reply) {
                 serverPort, clientPort);
             resetPort(port, false);
         } else if (port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED) {
+            // Every wait on received data waits for the first packet: only the packet that
+            // ends an empty queue has anyone to wake.
+            const bool wasEmpty = control->head == nullptr;
             if (control->tail != nullptr) {
                 control->tail->next = packet;
             } else {
@@ -557,7 +561,9 @@ void handleReceived(const tZd_WifiFrame_Reply* reply) {
             control->tail = packet;
             control->buffered += n;
             packet = nullptr;
-            wake(port);
+            if (wasEmpty) {
+                wake(port);
+            }
         }
         unlockPort(port);
     }

@@ -58,6 +58,7 @@ DongleFirmware::DongleFirmware(const machine::Machine& machine, const machine::P
         scheduler_->after(delay, std::move(task));
     };
     if (const machine::Node* node = wifiNodeOf(machine, device)) {
+        wifiNodeId_ = node->id;
         WifiSetup wifi = std::move(setup.wifi);
         if (wifi.moduleName.empty()) {
             wifi.moduleName = moduleNameFor(node->productId);
@@ -93,6 +94,9 @@ DongleFirmware::~DongleFirmware() {
     // The timer thread first: a restart that runs on it could plug the dongle in again.
     scheduler_->stop();
     unplug();
+    if (departed_) {
+        returnToMachine();  // stopped during a restart: the device stays as it was listed
+    }
 }
 
 void DongleFirmware::plug() {
@@ -139,11 +143,43 @@ void DongleFirmware::unplugSoon() {
     scheduler_->after(MachineDuration::zero(), [this] { unplug(); });
 }
 
+// The device leaves the description before its interfaces close, and its interfaces serve
+// again before it is back: a host never finds a listed interface that nobody serves.
 void DongleFirmware::restartSoon() {
     scheduler_->after(MachineDuration::zero(), [this] {
+        leaveMachine();
         unplug();
-        scheduler_->after(restartTime_, [this] { plug(); });
+        scheduler_->after(restartTime_, [this] {
+            plug();
+            returnToMachine();
+        });
     });
+}
+
+uint64_t DongleFirmware::restartPhase() const {
+    return restartPhase_.load();
+}
+
+void DongleFirmware::leaveMachine() {
+    ++restartPhase_;
+    if (!machine_.hasFolder() || wifiNodeId_.empty()) {
+        return;
+    }
+    machine::updateDescription(machine_.root(), [&](machine::Machine& current) {
+        departed_ = current.removeDeviceOf(wifiNodeId_);
+        return departed_.has_value();
+    });
+}
+
+void DongleFirmware::returnToMachine() {
+    if (departed_) {
+        machine::updateDescription(machine_.root(), [&](machine::Machine& current) {
+            current.restore(*departed_);
+            return true;
+        });
+        departed_.reset();
+    }
+    ++restartPhase_;
 }
 
 // The machine description is read again for every connection, so a mapping added while the

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kLargestReport = 4096;
 // Room for a burst of reports per host before a send waits.
 constexpr int kSendBuffer = 1 << 20;
+// Link slots that a sender late by a busy host machine may still use at once.
+constexpr int kCatchUpSlots = 8;
 // A host that does not read for this long loses the report, as a full host queue would.
 constexpr timeval kSendTimeout{1, 0};
 
@@ -40,7 +42,8 @@ HidEndpoint::HidEndpoint(std::filesystem::path socketPath, uint32_t reportLength
     : socketPath_(std::move(socketPath)),
       reportLength_(reportLength),
       onOutput_(std::move(onOutput)),
-      reportInterval_(intervalFor(reportLength)) {}
+      reportInterval_(intervalFor(reportLength)),
+      outgoing_(reportLength) {}
 
 HidEndpoint::~HidEndpoint() {
     close();
@@ -138,12 +141,10 @@ bool HidEndpoint::waitUntilHostsTookAll(std::chrono::milliseconds timeout) const
 }
 
 bool HidEndpoint::receiveFrom(int host) {
+    waitForLinkSlot(nextOutput_);
     uint8_t report[kLargestReport];
     const ssize_t length = ::recv(host, report, sizeof report, MSG_DONTWAIT);
     if (length > 0) {
-        // The host's reports leave it no faster than the link carries them: while the dongle
-        // waits for the next slot, later writes stay queued on the host's side.
-        waitForLinkSlot(nextOutput_);
         onOutput_(std::span<const uint8_t>(report, static_cast<size_t>(length)));
         return true;
     }
@@ -174,8 +175,12 @@ void HidEndpoint::waitForLinkSlot(std::chrono::steady_clock::time_point& next) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (next <= now) {
-        next = now;  // an idle link carries a report at once; only a burst is spread out
+    if (next + kCatchUpSlots * reportInterval_ <= now) {
+        next = now;  // an idle link sends at once; only a burst is spread out
+    } else if (next <= now) {
+        // Slots passed while this thread waited to run: the report goes at once, as it would
+        // have gone in them, and the schedule stays, so a busy host machine does not slow the
+        // link down.
     } else {
         const auto slot = next;
         lock.unlock();
@@ -190,14 +195,14 @@ int HidEndpoint::sendInput(std::span<const uint8_t> report) {
     // A host that has opened the interface gets the report even when the I/O loop has not
     // picked its connection up yet.
     acceptHosts();
-    std::vector<uint8_t> padded(report.begin(),
-                                report.begin() + std::min<size_t>(report.size(), reportLength_));
-    padded.resize(reportLength_, 0);
     std::lock_guard lock(hostsMutex_);
+    const size_t length = std::min<size_t>(report.size(), reportLength_);
+    std::copy_n(report.begin(), length, outgoing_.begin());
+    std::fill(outgoing_.begin() + static_cast<ptrdiff_t>(length), outgoing_.end(), 0);
     int delivered = 0;
     for (int host : hosts_) {
-        if (::send(host, padded.data(), padded.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(padded.size())) {
+        if (::send(host, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(outgoing_.size())) {
             ++delivered;
         }
     }

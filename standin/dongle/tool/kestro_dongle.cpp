@@ -44,11 +44,17 @@ int main(int argc, char** argv) {
         kd::DongleFirmware dongle(machine, *device, std::move(options->setup));
         std::printf("serving %s\n", options->plugId.c_str());
         std::fflush(stdout);
-        // The device leaves when its nodes leave the description (kestro-machine unplug).
+        // The device leaves when its nodes leave the description (kestro-machine unplug); a
+        // restart of the dongle takes them out for a while and does not count.
         while (stopRequested == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             try {
-                if (!km::findPlugged(km::Machine::load(options->machineFolder), options->plugId)) {
+                const uint64_t phase = dongle.restartPhase();
+                const bool listed =
+                    km::findPlugged(km::Machine::load(options->machineFolder), options->plugId)
+                        .has_value();
+                const bool settled = phase % 2 == 0 && dongle.restartPhase() == phase;
+                if (!listed && settled) {
                     std::printf("unplugged %s\n", options->plugId.c_str());
                     break;
                 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -449,6 +451,58 @@ std::optional<uint16_t> Machine::loopbackPortOf(const std::string& address, uint
     return std::nullopt;
 }
 
+std::optional<DepartedDevice> Machine::removeDeviceOf(const std::string& nodeId) {
+    const Node* device = find(nodeId);
+    while (device != nullptr && device->kind != NodeKind::UsbDevice) {
+        device = parentOf(*device);
+    }
+    if (device == nullptr) {
+        return std::nullopt;
+    }
+    const std::string deviceId = device->id;
+    auto below = [&](const Node& node) {
+        for (const Node* at = &node; at != nullptr; at = parentOf(*at)) {
+            if (at->id == deviceId) {
+                return true;
+            }
+        }
+        return false;
+    };
+    DepartedDevice departed;
+    for (const Node& node : nodes_) {
+        if (below(node)) {
+            departed.nodes.push_back(node);
+        }
+    }
+    for (const Volume& volume : volumes_) {
+        const Node* disk = find(volume.diskId);
+        if (disk != nullptr && below(*disk)) {
+            departed.volumes.push_back(volume);
+        }
+    }
+    auto departing = [&](const std::string& id) {
+        return std::any_of(departed.nodes.begin(), departed.nodes.end(),
+                           [&](const Node& node) { return node.id == id; });
+    };
+    std::erase_if(volumes_, [&](const Volume& volume) { return departing(volume.diskId); });
+    std::erase_if(nodes_, [&](const Node& node) { return departing(node.id); });
+    return departed;
+}
+
+void Machine::restore(const DepartedDevice& device) {
+    for (const Node& node : device.nodes) {
+        if (find(node.id) == nullptr) {
+            nodes_.push_back(node);
+        }
+    }
+    for (const Volume& volume : device.volumes) {
+        if (std::none_of(volumes_.begin(), volumes_.end(),
+                         [&](const Volume& kept) { return kept.name == volume.name; })) {
+            volumes_.push_back(volume);
+        }
+    }
+}
+
 bool Machine::removePlugged(const std::string& plugId) {
     auto belongs = [&](const Node& node) { return node.plugId == plugId; };
     if (std::none_of(nodes_.begin(), nodes_.end(), belongs)) {
@@ -460,6 +514,28 @@ bool Machine::removePlugged(const std::string& plugId) {
     });
     std::erase_if(nodes_, belongs);
     return true;
+}
+
+bool updateDescription(const fs::path& root, const std::function<bool(Machine&)>& change) {
+    const int lock = ::open((root / ".machine.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0) {
+            ::close(lock);
+        }
+        return false;
+    }
+    bool saved = false;
+    try {
+        Machine machine = Machine::load(root);
+        if (change(machine)) {
+            machine.save();
+            saved = true;
+        }
+    } catch (const std::exception&) {
+        saved = false;  // unreadable or unwritable: the description stays as it was
+    }
+    ::close(lock);  // releases the lock
+    return saved;
 }
 
 }  // namespace kestro::machine

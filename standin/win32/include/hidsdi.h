@@ -29,6 +29,8 @@ KESTRO_WIN32_API BOOLEAN HidD_SetFeature(HANDLE HidDeviceObject, PVOID ReportBuf
                                          ULONG ReportBufferLength);
 KESTRO_WIN32_API BOOLEAN HidD_GetFeature(HANDLE HidDeviceObject, PVOID ReportBuffer,
                                          ULONG ReportBufferLength);
+// Sets how many input reports the driver keeps for the handle (2 to 512; 32 when never set).
+KESTRO_WIN32_API BOOLEAN HidD_SetNumInputBuffers(HANDLE HidDeviceObject, ULONG NumberBuffers);
 KESTRO_WIN32_API BOOLEAN HidD_GetPreparsedData(HANDLE HidDeviceObject,
                                                PHIDP_PREPARSED_DATA* PreparsedData);
 KESTRO_WIN32_API BOOLEAN HidD_FreePreparsedData(PHIDP_PREPARSED_DATA PreparsedData);

@@ -108,6 +108,19 @@ extern "C" BOOLEAN HidD_GetFeature(HANDLE HidDeviceObject, PVOID, ULONG) {
     return FALSE;
 }
 
+extern "C" BOOLEAN HidD_SetNumInputBuffers(HANDLE HidDeviceObject, ULONG NumberBuffers) {
+    auto hid = std::dynamic_pointer_cast<HidInterfaceObject>(lookupObject(HidDeviceObject));
+    if (!hid) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!hid->setInputBuffers(NumberBuffers)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 extern "C" BOOLEAN HidD_GetPreparsedData(HANDLE HidDeviceObject,
                                          PHIDP_PREPARSED_DATA* PreparsedData) {
     const auto node = nodeOf(HidDeviceObject);

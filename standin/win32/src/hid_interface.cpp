@@ -1,5 +1,6 @@
 #include "hid_interface.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,7 +54,9 @@ HidInterfaceObject::HidInterfaceObject(const machine::Node& node,
     : nodeId_(node.id),
       inputReportLength_(node.inputReportLength),
       outputReportLength_(node.outputReportLength),
-      socket_(connectTo(socket)) {
+      socket_(connectTo(socket)),
+      ring_(node.inputReportLength),
+      arrived_(std::max<uint32_t>(node.inputReportLength, 1)) {
     if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
         ioThread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
     }
@@ -99,6 +102,7 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
     if (buffer == nullptr || length < inputReportLength_) {
         return failWith(ERROR_INVALID_USER_BUFFER);
     }
+    auto* bytes = static_cast<unsigned char*>(buffer);
     OVERLAPPED synchronous{};
     OVERLAPPED* operation = overlapped != nullptr ? overlapped : &synchronous;
     {
@@ -106,21 +110,47 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
         if (removed_) {
             return failWith(ERROR_DEVICE_NOT_CONNECTED);
         }
+        const DWORD taken = takeWaitingReport(bytes, length);
+        if (taken > 0) {
+            if (overlapped != nullptr) {
+                std::lock_guard dispatcher(dispatcherMutex());
+                completeOverlapped(*overlapped, ERROR_SUCCESS, taken);
+            }
+            if (bytesRead != nullptr) {
+                *bytesRead = taken;
+            }
+            return TRUE;
+        }
         std::lock_guard dispatcher(dispatcherMutex());
         startOverlapped(*operation);
-        reads_.push_back({operation, static_cast<unsigned char*>(buffer), length});
+        reads_.push_back({operation, bytes, length});
     }
-    wake();
     if (overlapped != nullptr) {
         return failWith(ERROR_IO_PENDING);
     }
     std::unique_lock dispatcher(dispatcherMutex());
-    waitUntilReady(dispatcher, std::nullopt,
+    waitUntilReady(completionCondition(), dispatcher, std::nullopt,
                    [&] { return synchronous.Internal != STATUS_PENDING; });
     if (bytesRead != nullptr) {
         *bytesRead = static_cast<DWORD>(synchronous.InternalHigh);
     }
     return synchronous.Internal == 0 ? TRUE : failWith(errorOfStatus(synchronous.Internal));
+}
+
+DWORD HidInterfaceObject::takeWaitingReport(unsigned char* buffer, DWORD length) {
+    if (!ring_.empty()) {
+        return static_cast<DWORD>(ring_.pop(std::span<uint8_t>(buffer, length)));
+    }
+    if (socket_ < 0) {
+        return 0;
+    }
+    const ssize_t received = ::recv(socket_, buffer, length, MSG_DONTWAIT);
+    return received > 0 ? static_cast<DWORD>(received) : 0;
+}
+
+bool HidInterfaceObject::setInputBuffers(size_t count) {
+    std::lock_guard lock(mutex_);
+    return ring_.setCapacity(count);
 }
 
 BOOL HidInterfaceObject::write(const void* data, DWORD length, DWORD* bytesWritten,
@@ -174,20 +204,16 @@ bool HidInterfaceObject::cancel(OVERLAPPED* overlapped) {
     return cancelled;
 }
 
-// The I/O loop: hands each arriving report to the oldest pending read, and notices when the
-// dongle closes the connection. Reports wait in the socket while no read is pending.
+// The I/O loop: takes each arriving report off the connection as soon as it comes, so that the
+// dongle never waits for the host's reader, and notices when the dongle closes the connection.
 void HidInterfaceObject::serve(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        bool reading;
+        pollfd descriptors[2] = {{wakePipe_[0], POLLIN, 0}, {socket_, POLLIN | POLLRDHUP, 0}};
         {
             std::lock_guard lock(mutex_);
-            reading = !reads_.empty() && !removed_;
-        }
-        pollfd descriptors[2] = {{wakePipe_[0], POLLIN, 0}, {socket_, 0, 0}};
-        if (socket_ >= 0 && !removed_) {
-            descriptors[1].events = static_cast<short>(reading ? POLLIN | POLLRDHUP : POLLRDHUP);
-        } else {
-            descriptors[1].fd = -1;
+            if (removed_) {
+                descriptors[1].fd = -1;
+            }
         }
         if (::poll(descriptors, 2, -1) < 0 && errno != EINTR) {
             return;
@@ -197,28 +223,37 @@ void HidInterfaceObject::serve(std::stop_token stop) {
             while (::read(wakePipe_[0], drained, sizeof drained) > 0) {
             }
         }
-        const short events = descriptors[1].revents;
-        if (events == 0) {
+        if (descriptors[1].revents == 0) {
             continue;
         }
         std::lock_guard lock(mutex_);
-        if (events & POLLIN && !reads_.empty()) {
-            PendingRead read = reads_.front();
-            const ssize_t received = ::recv(socket_, read.buffer, read.length, MSG_DONTWAIT);
-            if (received > 0) {
-                reads_.pop_front();
-                std::lock_guard dispatcher(dispatcherMutex());
-                completeOverlapped(*read.overlapped, ERROR_SUCCESS, static_cast<DWORD>(received));
-                continue;
-            }
-            if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
-                continue;
-            }
-        }
-        if (events & (POLLRDHUP | POLLHUP | POLLERR)) {
+        if (!takeArrivedReports()) {
             removed_ = true;
             failPendingReads(ERROR_DEVICE_NOT_CONNECTED);
         }
+    }
+}
+
+bool HidInterfaceObject::takeArrivedReports() {
+    for (;;) {
+        PendingRead* read = reads_.empty() ? nullptr : &reads_.front();
+        unsigned char* target = read != nullptr ? read->buffer : arrived_.data();
+        const size_t room = read != nullptr ? read->length : arrived_.size();
+        const ssize_t received = ::recv(socket_, target, room, MSG_DONTWAIT);
+        if (received == 0) {
+            return false;  // the dongle closed the connection
+        }
+        if (received < 0) {
+            return errno == EAGAIN || errno == EINTR;
+        }
+        if (read == nullptr) {
+            ring_.push(std::span<const uint8_t>(arrived_.data(), static_cast<size_t>(received)));
+            continue;
+        }
+        OVERLAPPED* completed = read->overlapped;
+        reads_.pop_front();
+        std::lock_guard dispatcher(dispatcherMutex());
+        completeOverlapped(*completed, ERROR_SUCCESS, static_cast<DWORD>(received));
     }
 }
 

@@ -1,8 +1,10 @@
 // An opened HID interface of the simulated machine: a connection to the dongle stand-in's local
-// socket for that interface (one message per report, report id byte first). Reads are
-// overlapped: they wait in a queue that this object's I/O thread completes as reports arrive.
-// When the dongle goes away, every pending and later operation fails with
-// ERROR_DEVICE_NOT_CONNECTED, as on a removed device.
+// socket for that interface (one message per report, report id byte first). As the HID class
+// driver does, this object's I/O thread takes every arriving report at once: it completes the
+// oldest pending read with it, or keeps it in the handle's input ring, which drops the oldest
+// report when full. A read with a report waiting completes at once in the caller's thread;
+// others wait in a queue. When the dongle goes away, every pending and later operation fails
+// with ERROR_DEVICE_NOT_CONNECTED, as on a removed device.
 #pragma once
 
 #include <deque>
@@ -11,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "handle_table.h"
+#include "input_report_ring.h"
 #include "kestro/machine/machine.h"
 
 namespace kestro::win32 {
@@ -33,6 +37,8 @@ class HidInterfaceObject : public KernelObject {
     BOOL write(const void* data, DWORD length, DWORD* bytesWritten, OVERLAPPED* overlapped);
     // Cancels the read of `overlapped`, or every pending read when null; false when none.
     bool cancel(OVERLAPPED* overlapped);
+    // Sizes the input ring (HidD_SetNumInputBuffers); false when the size is not accepted.
+    bool setInputBuffers(size_t count);
 
   private:
     struct PendingRead {
@@ -43,6 +49,11 @@ class HidInterfaceObject : public KernelObject {
 
     void serve(std::stop_token stop);
     void wake();
+    // Under mutex_: takes every report waiting on the socket; false when the dongle is gone.
+    bool takeArrivedReports();
+    // Under mutex_: one report for a read, from the ring or else straight off the socket;
+    // 0 when none is waiting.
+    DWORD takeWaitingReport(unsigned char* buffer, DWORD length);
     // Under mutex_: completes every pending read with `error`.
     void failPendingReads(DWORD error);
 
@@ -51,8 +62,12 @@ class HidInterfaceObject : public KernelObject {
     const uint32_t outputReportLength_;
     int socket_ = -1;
     int wakePipe_[2] = {-1, -1};
-    std::mutex mutex_;  // guards reads_ and removed_; held while a report is copied to a buffer
+    // Guards reads_, ring_, arrived_ and removed_, and every receive from the socket, so that
+    // reports keep their order; held while a report is copied to a buffer.
+    std::mutex mutex_;
     std::deque<PendingRead> reads_;
+    InputReportRing ring_;
+    std::vector<uint8_t> arrived_;  // a report on its way into the ring
     bool removed_ = false;
     std::jthread ioThread_;
 };

@@ -38,6 +38,7 @@ const Export kHidClassExports[] = {
     {"HidD_SetFeature", entry(HidD_SetFeature)},
     {"HidD_GetFeature", entry(HidD_GetFeature)},
     {"HidD_GetIndexedString", entry(HidD_GetIndexedString)},
+    {"HidD_SetNumInputBuffers", entry(HidD_SetNumInputBuffers)},
     {"HidD_GetPreparsedData", entry(HidD_GetPreparsedData)},
     {"HidD_FreePreparsedData", entry(HidD_FreePreparsedData)},
     {"HidP_GetCaps", entry(HidP_GetCaps)},

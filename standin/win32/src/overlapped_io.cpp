@@ -13,7 +13,7 @@ void completeOverlapped(OVERLAPPED& overlapped, DWORD error, DWORD bytes) {
     overlapped.InternalHigh = bytes;
     overlapped.Internal = statusOfError(error);
     signalEventLocked(overlapped.hEvent);
-    notifyWaiters();
+    completionCondition().notify_all();
 }
 
 void startOverlapped(OVERLAPPED& overlapped) {
@@ -38,7 +38,7 @@ extern "C" BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped,
             SetLastError(ERROR_IO_INCOMPLETE);
             return FALSE;
         }
-        waitUntilReady(lock, std::nullopt,
+        waitUntilReady(completionCondition(), lock, std::nullopt,
                        [&] { return lpOverlapped->Internal != STATUS_PENDING; });
     }
     if (lpNumberOfBytesTransferred != nullptr) {

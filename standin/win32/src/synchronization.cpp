@@ -14,13 +14,9 @@ std::mutex& dispatcherMutex() {
     return *mutex;
 }
 
-std::condition_variable& dispatcherCondition() {
-    static auto* condition = new std::condition_variable;
+std::condition_variable& completionCondition() {
+    static auto* condition = new std::condition_variable;  // outlives every static destructor
     return *condition;
-}
-
-void notifyWaiters() {
-    dispatcherCondition().notify_all();
 }
 
 std::chrono::steady_clock::duration machineToHost(std::chrono::milliseconds machineTime) {
@@ -91,7 +87,7 @@ namespace kestro::win32 {
 void signalEventLocked(HANDLE event) {
     if (auto object = std::dynamic_pointer_cast<EventObject>(lookupObject(event))) {
         object->set(true);
-        notifyWaiters();
+        object->wakeWaiters();
     }
 }
 
@@ -120,7 +116,9 @@ BOOL setEventState(HANDLE event, bool signalled) {
     }
     std::lock_guard lock(dispatcherMutex());
     object->set(signalled);
-    notifyWaiters();
+    if (signalled) {
+        object->wakeWaiters();  // a reset satisfies no wait
+    }
     return TRUE;
 }
 
@@ -148,7 +146,7 @@ extern "C" BOOL ReleaseMutex(HANDLE hMutex) {
         SetLastError(ERROR_NOT_OWNER);
         return FALSE;
     }
-    notifyWaiters();
+    mutex->wakeWaiters();
     return TRUE;
 }
 
@@ -161,8 +159,9 @@ extern "C" DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     const auto limit = dwMilliseconds == INFINITE
                            ? std::nullopt
                            : std::optional(std::chrono::milliseconds(dwMilliseconds));
-    return waitUntilReady(lock, limit, [&] { return object->trySatisfyWait(); }) ? WAIT_OBJECT_0
-                                                                                 : WAIT_TIMEOUT;
+    return waitUntilReady(object->changed(), lock, limit, [&] { return object->trySatisfyWait(); })
+               ? WAIT_OBJECT_0
+               : WAIT_TIMEOUT;
 }
 
 extern "C" void Sleep(DWORD dwMilliseconds) {

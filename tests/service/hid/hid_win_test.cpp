@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
+#include <hidsdi.h>
+
 #include <gtest/gtest.h>
 
 #include "dongle_fixture.h"
@@ -35,13 +39,38 @@ std::vector<hid_device_info*> nodesOf(const DeviceList& list) {
     return nodes;
 }
 
-std::vector<uint8_t> keypadReport(uint8_t first) {
+std::vector<uint8_t> keypadReport(uint8_t first, uint8_t marker = 0) {
     std::vector<uint8_t> report(16, 0);
     report[0] = first;
     report[1] = 0xE8;
     report[2] = 2;
     report[3] = 1;
+    report[4] = marker;
     return report;
+}
+
+// Sends keypad reports marked 0 to count-1 while nobody reads, and waits until the host has
+// taken them all off the connection into its input buffer.
+void sendWhileNobodyReads(kestro::test::ServedDongle& dongle, uint8_t count) {
+    ASSERT_TRUE(dongle.standIn->keypad()->waitForHosts(1, std::chrono::seconds(5)));
+    for (uint8_t marker = 0; marker < count; ++marker) {
+        ASSERT_EQ(dongle.standIn->sendKeypadReport(keypadReport(0xE8, marker)), 1);
+    }
+    ASSERT_TRUE(dongle.standIn->keypad()->waitUntilHostsTookAll(std::chrono::seconds(10)));
+}
+
+// A handle of its own, opened overlapped, on the keypad interface of the 0xE013 dongle.
+HANDLE openVx20Keypad() {
+    char* path = nullptr;
+    Device located(hid_openForReportSizeGetDevicePathForWin(kVendor, 0xE013, 16, 16, &path));
+    if (path == nullptr) {
+        return INVALID_HANDLE_VALUE;
+    }
+    located.reset();
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OVERLAPPED, nullptr);
+    std::free(path);
+    return handle;
 }
 
 class HidWinTest : public ::testing::Test {
@@ -115,6 +144,84 @@ TEST_F(HidWinTest, ReadThatTimesOutStaysPendingAndTheNextCallCompletesIt) {
     ASSERT_EQ(dongle.standIn->sendWifiReport(frame), 1);
     ASSERT_EQ(hid_read_timeout(wifi.get(), buffer.data(), buffer.size(), 5000), 2048);
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), frame);
+}
+
+// The HID class driver keeps 32 input reports per handle and drops the oldest: a reader that
+// falls behind gets the newest 32, oldest first, and nothing more.
+TEST_F(HidWinTest, StalledReaderGetsTheNewest32ReportsOldestFirst) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    Device keypad(hid_openForReportSize(kVendor, 0xE013, 16, 16));
+    ASSERT_NE(keypad, nullptr);
+    sendWhileNobodyReads(dongle, 40);
+    for (uint8_t expected = 8; expected < 40; ++expected) {
+        unsigned char report[16] = {};
+        ASSERT_EQ(hid_read_timeout(keypad.get(), report, sizeof report, 0), 16);
+        EXPECT_EQ(report[4], expected);
+    }
+    unsigned char report[16];
+    EXPECT_EQ(hid_read_timeout(keypad.get(), report, sizeof report, 0), 0);
+}
+
+struct InputBufferCase {
+    const char* name;
+    ULONG buffers;  // 0: left at the driver's default
+    uint8_t sent;
+    uint8_t firstKept;  // marker of the oldest report that survives
+};
+
+class InputBufferTest : public HidWinTest, public ::testing::WithParamInterface<InputBufferCase> {};
+
+// On the handle itself: HidD_SetNumInputBuffers sizes the ring, and a read with a report
+// waiting completes at once, without going pending.
+TEST_P(InputBufferTest, ReadsGetTheNewestReportsTheRingHolds) {
+    const InputBufferCase& c = GetParam();
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    if (c.buffers != 0) {
+        ASSERT_TRUE(HidD_SetNumInputBuffers(handle, c.buffers));
+    }
+    sendWhileNobodyReads(dongle, c.sent);
+
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    for (unsigned expected = c.firstKept; expected < c.sent; ++expected) {
+        unsigned char report[16] = {};
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event;
+        DWORD read = 0;
+        ASSERT_TRUE(ReadFile(handle, report, sizeof report, &read, &overlapped)) << expected;
+        EXPECT_EQ(read, 16u);
+        EXPECT_EQ(report[4], expected);
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+    }
+    unsigned char report[16];
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    EXPECT_FALSE(ReadFile(handle, report, sizeof report, nullptr, &overlapped));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+    CancelIoEx(handle, &overlapped);
+    DWORD ignored = 0;
+    GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
+    CloseHandle(event);
+    CloseHandle(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InputBufferTest,
+                         ::testing::Values(InputBufferCase{"Default", 0, 40, 8},
+                                           InputBufferCase{"Smallest", 2, 5, 3},
+                                           InputBufferCase{"Eight", 8, 20, 12},
+                                           InputBufferCase{"LargestKeepsAll", 512, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HidWinTest, InputBufferSizesOutsideTwoTo512AreRefused) {
+    machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    for (ULONG refused : {0u, 1u, 513u}) {
+        EXPECT_FALSE(HidD_SetNumInputBuffers(handle, refused)) << refused;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    CloseHandle(handle);
 }
 
 // The cancelled read completes only after CancelIoEx returned, as Windows may complete it:
@@ -280,6 +387,38 @@ TEST_F(HidWinTest, UnplugEndsABlockedReadAndLaterWritesFail) {
 
     const auto report = keypadReport(0x8E);
     EXPECT_EQ(hid_write(keypad.get(), report.data(), report.size()), -1);
+}
+
+// A device that restarts leaves the machine: while it is away its interface cannot be opened,
+// and once it is back (served again) it opens and answers.
+TEST_F(HidWinTest, InterfaceOfADeviceAwayForARestartCannotBeOpened) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    char* path = nullptr;
+    hid_close(hid_openForReportSizeGetDevicePathForWin(kVendor, 0xE013, 16, 16, &path));
+    ASSERT_NE(path, nullptr);
+    const std::string interfacePath = path;
+    std::free(path);
+    auto open = [&] {
+        return CreateFileA(interfacePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    };
+
+    km::Machine description = machine_.machine().builder().machine();
+    const auto departed = description.removeDeviceOf(dongle.device.hidIds.front());
+    ASSERT_TRUE(departed.has_value());
+    description.save();
+    SetLastError(0);
+    EXPECT_EQ(open(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(hid_openForReportSize(kVendor, 0xE013, 16, 16), nullptr);
+
+    description.restore(*departed);
+    description.save();
+    Device keypad(hid_openForReportSize(kVendor, 0xE013, 16, 16));
+    ASSERT_NE(keypad, nullptr);
+    const auto report = keypadReport(0x8E);
+    ASSERT_EQ(hid_write(keypad.get(), report.data(), report.size()), 16);
+    EXPECT_EQ(dongle.keypad.waitFor(0), report);
 }
 
 TEST_F(HidWinTest, WritesAreRefusedAfterShutdown) {

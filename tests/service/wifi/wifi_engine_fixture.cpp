@@ -97,7 +97,7 @@ dongle::DongleSetup WifiEngineTest::defaultSetup() {
 }
 
 bool WifiEngineTest::start(dongle::DongleSetup setup, machine::Shape shape) {
-    machine_.builder().timeFactor(kTimeFactor).add(shape, {.drive = "E:", .serial = "WIFI0001"});
+    machine_.builder().timeFactor(timeFactor_).add(shape, {.drive = "E:", .serial = "WIFI0001"});
     const machine::Machine& description = machine_.builder().save();
     dongle_ = std::make_unique<dongle::DongleFirmware>(
         description, machine_.builder().plugged().back(), std::move(setup));

@@ -60,6 +60,8 @@ std::filesystem::path hostPathOnVolume(const machine::Machine& machine, const st
 class WifiEngineTest : public ::testing::Test {
   protected:
     static constexpr double kTimeFactor = 0.05;
+    // The machine's time factor for start(); 1 runs the product's waits at the real pace.
+    double timeFactor_ = kTimeFactor;
 
     // The access point the dongle has stored and joins at plug-in (receiver 192.168.43.1).
     static dongle::DongleSetup defaultSetup();

@@ -151,5 +151,34 @@ TEST_F(WifiSystemTest, FirmwareIsSentInChunksAndTheDongleComesBackWithIt) {
     }));
 }
 
+// At the real pace (time factor 1): after the image the dongle restarts, which takes it off the
+// machine and brings it back; the engine loses the link, finds the dongle again and reads the
+// new version from it.
+TEST_F(WifiSystemTest, AtTheRealPaceTheEngineSeesTheRestartedDongleWithItsNewVersion) {
+    timeFactor_ = 1.0;
+    ASSERT_TRUE(start());
+    const std::string image = "version=3.0.0.1\nimage";
+    std::ofstream(hostPathOnVolume(description(), "fw.bin"), std::ios::binary) << image;
+    std::string path = libraryPathOnVolume(description(), "fw.bin");
+    const size_t lossesBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
+    const uint64_t phaseBefore = dongle().restartPhase();
+
+    tZd_KestroWifi_DeviceUpdateFwTag update{path.data(), static_cast<uint32_t>(path.size())};
+    ASSERT_EQ(zd_Kestro_Wifi_SetDeviceUpdateFw(&update), 0);
+    ASSERT_TRUE(codes_.waitUntil(
+        [] { return zd_Kestro_Wifi_ResponseSetDeviceUpdateFw() == ZD_KESTRO_WIFI_FW_DONE; }));
+    // The link is lost (one more connection-state code) and comes back connected.
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE, lossesBefore + 1));
+    ASSERT_TRUE(waitForConnectionState(ZD_KESTRO_WIFI_CONNECTED));
+    EXPECT_GT(dongle().restartPhase(), phaseBefore) << "the dongle left the machine";
+
+    const size_t versionsBefore = codes_.count(ZD_KESTRO_WIFI_RESPONSE_SYSTEM_VERSION);
+    ASSERT_EQ(zd_Kestro_Wifi_GetSystemVersion(), 0);
+    ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_SYSTEM_VERSION, versionsBefore + 1));
+    uint8_t version[4] = {};
+    zd_Kestro_Wifi_ResponseGetSystemVersion(version);
+    EXPECT_EQ(std::vector<uint8_t>(version, version + 4), (std::vector<uint8_t>{3, 0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace kestro::test

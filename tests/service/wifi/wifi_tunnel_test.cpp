@@ -97,7 +97,6 @@ TEST_F(WifiTunnelTest, FileComesThroughTheDongleByteForByte) {
     EXPECT_EQ(port, nullptr);
 }
 
-#ifndef ZD_FLAVOUR_WINDOWS
 // What a real host does: its HID layer keeps the newest 32 input reports while the reader is held
 // up and drops older ones, and the tunnel has no way to ask for them again. A file sent to a
 // stalled reader arrives as its last part only, and the port still learns of the close.
@@ -128,7 +127,6 @@ TEST_F(WifiTunnelTest, AStalledReaderKeepsOnlyTheNewestReports) {
     EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
     zd_Kestro_Wifi_FreeTcpPortInfo(&port);
 }
-#endif
 
 TEST_F(WifiTunnelTest, LinkThatDropsAndReturnsClosesPortsAndTheyOpenAgain) {
     LoopbackHttpServer server(randomBody(20000));

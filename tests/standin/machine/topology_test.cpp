@@ -137,6 +137,57 @@ TEST(TopologyTest, UnplugRemovesTheDeviceAndItsVolumeButKeepsTheFiles) {
     EXPECT_FALSE(machine.removePlugged("n999"));
 }
 
+struct RestartCase {
+    km::Shape shape;
+    bool volumeLeaves;  // the storage is part of the device that holds the Wi-Fi interface
+};
+
+class DeviceRestartTest : public ::testing::TestWithParam<RestartCase> {};
+
+// A device that restarts leaves with everything below it and comes back as it was; a storage
+// device of its own (behind the dongle's hub) stays.
+TEST_P(DeviceRestartTest, DeviceOfTheWifiInterfaceLeavesAndReturnsWhole) {
+    kestro::test::TemporaryFolder folder;
+    km::MachineBuilder builder(folder.path());
+    builder.add(km::Shape::UsbStick, {.drive = "F:"});
+    builder.add(GetParam().shape, {.drive = "E:"});
+    km::Machine machine = builder.save();
+    const km::Machine before = machine;
+    const km::PlugResult& dongle = builder.plugged().back();
+    const std::string wifi = dongle.hidIds.back();
+
+    auto departed = machine.removeDeviceOf(wifi);
+    ASSERT_TRUE(departed.has_value());
+    for (const std::string& hid : dongle.hidIds) {
+        EXPECT_EQ(machine.find(hid), nullptr) << hid;
+    }
+    EXPECT_EQ(departed->nodes.front().kind, km::NodeKind::UsbDevice);
+    EXPECT_EQ(machine.find(dongle.diskId) == nullptr, GetParam().volumeLeaves);
+    EXPECT_EQ(machine.volumes().size(), GetParam().volumeLeaves ? 1u : 2u);
+    EXPECT_EQ(machine.volumes().front().drive, "F:");
+    EXPECT_FALSE(machine.removeDeviceOf(wifi).has_value());
+
+    machine.restore(*departed);
+    machine.restore(*departed);  // a second return changes nothing
+    EXPECT_EQ(machine.nodes().size(), before.nodes().size());
+    EXPECT_EQ(machine.volumes().size(), before.volumes().size());
+    for (const km::Node& node : before.nodes()) {
+        const km::Node* back = machine.find(node.id);
+        ASSERT_NE(back, nullptr) << node.id;
+        EXPECT_EQ(back->parent, node.parent);
+        EXPECT_EQ(back->hidPath, node.hidPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DeviceRestartTest,
+                         ::testing::Values(RestartCase{km::Shape::KestroWwVx10, false},
+                                           RestartCase{km::Shape::KestroEmeaVx20, true}),
+                         [](const auto& info) {
+                             std::string name = km::shapeName(info.param.shape);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 TEST(TopologyTest, DescriptionSurvivesSaveAndLoad) {
     kestro::test::TemporaryFolder folder;
     km::MachineBuilder builder(folder.path());

@@ -4,11 +4,13 @@
 // keypad(); kestro-dongle serves one of these.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kestro/dongle/dongle.h"
@@ -48,6 +50,11 @@ class DongleFirmware {
     // firmware image restarts the dongle on its own.
     bool waitUntilPlugged(bool in, std::chrono::milliseconds timeout) const;
 
+    // Goes up when the dongle leaves the machine for a restart and again when it is back: odd
+    // while it is away. A restart takes the USB device that holds the Wi-Fi interface off the
+    // machine description and puts it back, as a real device re-enumerates.
+    uint64_t restartPhase() const;
+
     // Null when the device has no such interface.
     WifiFirmware* wifi() const { return wifi_.get(); }
     KeypadFirmware* keypad() const { return keypad_.get(); }
@@ -57,6 +64,8 @@ class DongleFirmware {
     std::optional<uint16_t> loopbackPortOf(const std::string& address, uint16_t port) const;
     void unplugSoon();
     void restartSoon();
+    void leaveMachine();
+    void returnToMachine();
 
     const machine::Machine machine_;
     const std::vector<machine::ReceiverPort> receivers_;
@@ -67,6 +76,9 @@ class DongleFirmware {
     std::unique_ptr<Dongle> dongle_;
     mutable std::mutex powerMutex_;  // one plug or unplug at a time
     mutable std::condition_variable powerChanged_;
+    std::string wifiNodeId_;
+    std::optional<machine::DepartedDevice> departed_;  // while away for a restart
+    std::atomic<uint64_t> restartPhase_{0};
 };
 
 }  // namespace kestro::dongle

@@ -35,11 +35,11 @@ class HidEndpoint {
     // no faster than the USB link carries them (see setPaced).
     int sendInput(std::span<const uint8_t> report);
 
-    // A real dongle's interrupt endpoints carry one report per polling interval each way (a
-    // microframe of 125 us for the high-speed Wi-Fi interface, a 1 ms frame for the keypad), so
-    // a host reader that keeps up with the link never sees its input queue overflow, and a host
-    // writer is held to the link's pace. Unpaced, reports go both ways as fast as the sockets
-    // take them: for measuring what the host side can carry.
+    // A real dongle's interrupt endpoints carry one report per polling interval in each
+    // direction (a microframe of 125 us for the high-speed Wi-Fi interface, a 1 ms frame for the
+    // keypad), so a host reader that keeps up with the link never sees its input queue overflow,
+    // and output reports are taken no faster. Unpaced, reports go as fast as the sockets take
+    // them: for measuring what the host side can carry.
     void setPaced(bool paced);
 
     uint32_t reportLength() const { return reportLength_; }
@@ -60,7 +60,7 @@ class HidEndpoint {
 
   private:
     void dropHost(int host);
-    // Waits for the next polling interval of one direction, `next` its next free slot.
+    // Waits for the next polling interval of one direction of the link (`next`: its next slot).
     void waitForLinkSlot(std::chrono::steady_clock::time_point& next);
 
     const std::filesystem::path socketPath_;
@@ -69,11 +69,12 @@ class HidEndpoint {
     int listener_ = -1;
     std::mutex pacingMutex_;
     std::chrono::steady_clock::duration reportInterval_;
-    std::chrono::steady_clock::time_point nextInput_{};
-    std::chrono::steady_clock::time_point nextOutput_{};
+    std::chrono::steady_clock::time_point nextInput_{};   // under pacingMutex_
+    std::chrono::steady_clock::time_point nextOutput_{};  // under pacingMutex_
     mutable std::mutex hostsMutex_;
     std::condition_variable hostsChanged_;
     std::vector<int> hosts_;
+    std::vector<uint8_t> outgoing_;  // the report being sent, padded; under hostsMutex_
 };
 
 }  // namespace kestro::dongle

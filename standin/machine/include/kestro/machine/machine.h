@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ struct ReceiverPort {
     uint16_t loopbackPort = 0;
 };
 
+// The nodes and volumes of a USB device that has left the machine for a while (a device that
+// restarts re-enumerates: it leaves and comes back as it was).
+struct DepartedDevice {
+    std::vector<Node> nodes;  // the device node first, in the machine's order
+    std::vector<Volume> volumes;
+};
+
 class Machine {
   public:
     // A new, empty machine in `root` (the folder is created with its user folders).
@@ -155,6 +163,11 @@ class Machine {
     void mapReceiverPort(const ReceiverPort& mapping);
     // Removes the nodes of one plugged device and the volumes on its disks; false when unknown.
     bool removePlugged(const std::string& plugId);
+    // Takes out the USB device that holds node `nodeId` (its nearest UsbDevice ancestor, or the
+    // node itself), everything below it and the volumes on its disks; none when not there.
+    std::optional<DepartedDevice> removeDeviceOf(const std::string& nodeId);
+    // Puts a departed device back; nodes and volumes that are there already stay as they are.
+    void restore(const DepartedDevice& device);
 
   private:
     explicit Machine(std::filesystem::path root) : root_(std::move(root)) {}
@@ -172,6 +185,12 @@ class Machine {
 
     friend struct MachineFile;
 };
+
+// Reads the description stored in `root`, lets `change` alter it and saves it when `change`
+// returns true; one such update at a time per machine folder, across processes. False when the
+// description could not be read or was not saved.
+bool updateDescription(const std::filesystem::path& root,
+                       const std::function<bool(Machine&)>& change);
 
 const char* toString(NodeKind kind);
 std::optional<NodeKind> nodeKindFromString(const std::string& text);
