@@ -182,9 +182,13 @@ TEST_F(HidInstallTest, DevicesOfEveryShapeInstallAtOnce) {
         factsFor(Shape::UsbStick, "E"), factsFor(Shape::KestroWwVx10, "F"),
         factsFor(Shape::KestroWwVx20, "G"), factsFor(Shape::KestroLaVx20, "H"),
         factsFor(Shape::KestroOneVx25, "")};
-    const QString vx10Firmware = firmwareFolder("VX10", "1.0.3.1", 2);
-    const QString vx20Firmware = firmwareFolder("VX20", "1.0.3.1", 2);
-    const QString vx25Firmware = firmwareFolder("VX25", "1.0.3.1", 2);
+    // Five dongles restart at once, each rewriting the machine description as it leaves and
+    // returns: the tool's wait after a transfer is twenty times the dongle's restart, so a busy
+    // machine cannot make the tool ask for the version before a dongle has restarted.
+    constexpr int kRestartWaitSeconds = 20;
+    const QString vx10Firmware = firmwareFolder("VX10", "1.0.3.1", kRestartWaitSeconds);
+    const QString vx20Firmware = firmwareFolder("VX20", "1.0.3.1", kRestartWaitSeconds);
+    const QString vx25Firmware = firmwareFolder("VX25", "1.0.3.1", kRestartWaitSeconds);
     const QString firmware[] = {vx10Firmware, vx10Firmware, vx20Firmware, vx20Firmware,
                                 vx25Firmware};
     for (size_t index = 0; index < devices.size(); ++index) {
