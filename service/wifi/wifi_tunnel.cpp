@@ -365,8 +365,12 @@ void sendData(TcpRequest* request) {
     uint32_t offset = 0;
     while (offset < request->dataLen) {
         lockPort(port);
+        // A close asked for after this write waits behind it in the queue, so the write still
+        // goes out on the connection it was made for.
         const bool sendable =
-            !controlOf(port)->removed && port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED;
+            !controlOf(port)->removed && (port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED ||
+                                          (port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING &&
+                                           port->clientPort == request->clientPort));
         unlockPort(port);
         if (!sendable) {
             break;
@@ -760,9 +764,14 @@ int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPor
     port->connectState = ZD_KESTRO_WIFI_TCP_CLOSING;
     request->clientPort = port->clientPort;
     request->serverPort = port->serverPort;
+    // Behind a write still queued for the port, at the write's priority (equal priorities are
+    // served in order of arrival): the close must not reach the dongle before the data.
+    const uint32_t priority = controlOf(port)->writeState == kWriteBusy
+                                  ? writePriority(port->serverPort)
+                                  : ZD_WIFI_PRIORITY_CONTROL;
     unlockPort(port);
     const uint32_t clientPort = request->clientPort;
-    if (queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, ZD_WIFI_PRIORITY_CONTROL) != 0) {
+    if (queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, priority) != 0) {
         lockPort(port);
         if (port->connectState == ZD_KESTRO_WIFI_TCP_CLOSING && port->clientPort == clientPort) {
             resetPort(port, false);
