@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "hid.h"
+#include "hid_device_tree.h"
 #include "hid_win_internal.h"
 #include "vornik/drive_letter.h"
 #include "vornik/lookup_win.h"

@@ -135,9 +135,10 @@ int32_t zd_Kestro_Wifi_TcpCloseConnection(tZd_KestroWifi_TcpPortInfoTag* pTcpPor
     request->serverPort = port->serverPort;
     // Behind a write still queued for the port, at the write's priority (equal priorities are
     // served in order of arrival): the close must not reach the dongle before the data.
-    const uint32_t priority = controlOf(port)->writeState == kWriteBusy
-                                  ? writePriority(port->serverPort)
-                                  : ZD_WIFI_PRIORITY_CONTROL;
+    uint32_t priority = ZD_WIFI_PRIORITY_CONTROL;
+    if (controlOf(port)->writeState == kWriteBusy) {
+        priority = writePriority(port->serverPort);
+    }
     unlockPort(port);
     const uint32_t clientPort = request->clientPort;
     if (queueRequest(ZD_WIFI_MSG_TCP_CLOSE_CONNECTION, request, priority) != 0) {
