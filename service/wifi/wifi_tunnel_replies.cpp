@@ -182,7 +182,7 @@ void zd_WifiTunnel_HandleReply(const tZd_WifiFrame_Reply* reply) {
             _gp_TcpCloseAllConnection = zd_WifiFrame_DecodeResultSucceeded(reply)
                                             ? ZD_KESTRO_WIFI_RESULT_DONE
                                             : ZD_KESTRO_WIFI_RESULT_FAILED;
-            _Kestro_Wifi_Notify(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL);
+            zd_WifiLink_Notify(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL);
             break;
         case ZD_WIFI_FUNC_TCP_RECEIVED:
             handleReceived(reply);

@@ -26,12 +26,12 @@ void sendOpen(TcpRequest* request) {
         return;
     }
     tZd_WifiWriteResult written = ZD_WIFI_WRITE_FAILED;
-    if (zd_WifiFrame_EncodeTcpOpen(_Kestro_Wifi_WriteBuffer(), request->serverPort,
+    if (zd_WifiFrame_EncodeTcpOpen(zd_WifiLink_WriteBuffer(), request->serverPort,
                                    request->isClient, timeout) != ZD_WIFI_FRAME_OK) {
         logText("_Kestro_Wifi_SendTcpOpenConnection : parameter failed, serverPort = %d\n",
                 request->serverPort);
     } else {
-        written = _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+        written = _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
         if (written == ZD_WIFI_WRITE_NOT_OPEN) {
             logText("_Kestro_Wifi_SendTcpOpenConnection : no send failed, serverPort = %d \n",
                     request->serverPort);
@@ -53,9 +53,9 @@ void sendOpen(TcpRequest* request) {
 void sendClose(TcpRequest* request) {
     tZd_KestroWifi_TcpPortInfoTag* port = request->port;
     if (port == nullptr) {
-        if (zd_WifiFrame_EncodeTcpClose(_Kestro_Wifi_WriteBuffer(), request->clientPort,
+        if (zd_WifiFrame_EncodeTcpClose(zd_WifiLink_WriteBuffer(), request->clientPort,
                                         request->serverPort) == ZD_WIFI_FRAME_OK) {
-            _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+            _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
         }
         return;
     }
@@ -78,14 +78,14 @@ void sendClose(TcpRequest* request) {
         return;
     }
     tZd_WifiWriteResult written = ZD_WIFI_WRITE_FAILED;
-    if (zd_WifiFrame_EncodeTcpClose(_Kestro_Wifi_WriteBuffer(), request->clientPort,
+    if (zd_WifiFrame_EncodeTcpClose(zd_WifiLink_WriteBuffer(), request->clientPort,
                                     request->serverPort) != ZD_WIFI_FRAME_OK) {
         logText(
             "_Kestro_Wifi_SendTcpCloseConnection : parameter failed, clientPort = %d, "
             "serverPort = %d\n",
             request->clientPort, request->serverPort);
     } else {
-        written = _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+        written = _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
         if (written != ZD_WIFI_WRITE_SENT) {
             logText("_Kestro_Wifi_SendTcpCloseConnection : %s, clientPort = %d, serverPort = %d\n",
                     written == ZD_WIFI_WRITE_NOT_OPEN ? "no send failed" : "send failed",
@@ -121,7 +121,7 @@ void sendData(TcpRequest* request) {
         const uint32_t chunk = request->dataLen - offset < ZD_WIFI_FRAME_TCP_CHUNK_MAX
                                    ? request->dataLen - offset
                                    : ZD_WIFI_FRAME_TCP_CHUNK_MAX;
-        if (zd_WifiFrame_EncodeTcpWrite(_Kestro_Wifi_WriteBuffer(), request->clientPort,
+        if (zd_WifiFrame_EncodeTcpWrite(zd_WifiLink_WriteBuffer(), request->clientPort,
                                         request->serverPort, request->data + offset,
                                         chunk) != ZD_WIFI_FRAME_OK) {
             logText(
@@ -130,7 +130,7 @@ void sendData(TcpRequest* request) {
                 request->clientPort, request->serverPort);
             break;
         }
-        const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+        const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
         if (written != ZD_WIFI_WRITE_SENT) {
             logText(
                 "_Kestro_Wifi_SendTcpWriteData : %s, clientPort = %d, serverPort = %d, "
@@ -156,13 +156,13 @@ void sendData(TcpRequest* request) {
 }
 
 void sendCloseAll() {
-    zd_WifiFrame_EncodeEmpty(_Kestro_Wifi_WriteBuffer(), ZD_WIFI_FAMILY_TCP_CONTROL,
+    zd_WifiFrame_EncodeEmpty(zd_WifiLink_WriteBuffer(), ZD_WIFI_FAMILY_TCP_CONTROL,
                              ZD_WIFI_FUNC_TCP_CLOSE_ALL);
     _gp_TcpCloseAllConnection = ZD_KESTRO_WIFI_RESULT_SENT;
-    if (_Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer()) != ZD_WIFI_WRITE_SENT) {
+    if (_Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer()) != ZD_WIFI_WRITE_SENT) {
         logText("_Kestro_Wifi_SendTcpCloseAllConnection : send failed \n");
         _gp_TcpCloseAllConnection = ZD_KESTRO_WIFI_RESULT_FAILED;
-        _Kestro_Wifi_Notify(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL);
+        zd_WifiLink_Notify(ZD_KESTRO_WIFI_RESPONSE_TCP_CLOSE_ALL);
     }
 }
 
