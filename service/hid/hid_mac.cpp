@@ -406,26 +406,33 @@ int return_data(hid_device* dev, unsigned char* data, size_t length) {
     return static_cast<int>(count);
 }
 
-// Waits, with the queue locked, until a report is queued (0), the deadline passes (1), or the
-// device goes away or the wait fails (-1). A deadline comes from zd_Util_GetWaitDeadline and is
+// How a wait for an input report ended.
+enum class ReportWait {
+    Queued,    // a report is queued
+    TimedOut,  // the deadline passed
+    Failed,    // the device went away or the wait failed
+};
+
+// Waits, with the queue locked, until a report is queued, the deadline passes, or the device
+// goes away or the wait fails. A deadline comes from zd_Util_GetWaitDeadline and is
 // waited for on the library's monotonic clock, so setting the wall clock neither ends the wait
 // early nor stretches it; without one the wait has no bound.
-int wait_for_report(hid_device* dev, const std::optional<int64_t>& deadline) {
+ReportWait wait_for_report(hid_device* dev, const std::optional<int64_t>& deadline) {
     while (dev->input_reports == nullptr) {
         if (dev->shutdown_thread != 0 || dev->disconnected != 0) {
-            return -1;
+            return ReportWait::Failed;
         }
         const int result =
             deadline ? zd_Util_ThreadCondTimedWait(&dev->condition, &dev->mutex, *deadline)
                      : pthread_cond_wait(&dev->condition, &dev->mutex);
         if (result == ETIMEDOUT && dev->input_reports == nullptr) {
-            return 1;
+            return ReportWait::TimedOut;
         }
         if (result != 0 && result != ETIMEDOUT) {
-            return -1;
+            return ReportWait::Failed;
         }
     }
-    return 0;
+    return ReportWait::Queued;
 }
 
 // Sends one report whose first byte is its id (0: no id, and the byte is not sent).
@@ -653,13 +660,17 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
     } else if (dev->disconnected != 0 || dev->shutdown_thread != 0) {
         bytes = -1;
     } else if (milliseconds == -1) {
-        bytes = wait_for_report(dev, std::nullopt) == 0 ? return_data(dev, data, length) : -1;
+        bytes = wait_for_report(dev, std::nullopt) == ReportWait::Queued
+                    ? return_data(dev, data, length)
+                    : -1;
     } else if (milliseconds <= 0) {
         bytes = 0;
     } else {
-        const int waited =
+        const ReportWait waited =
             wait_for_report(dev, zd_Util_GetWaitDeadline(int64_t{milliseconds} * 1000));
-        bytes = waited == 0 ? return_data(dev, data, length) : waited == 1 ? 0 : -1;
+        bytes = waited == ReportWait::Queued     ? return_data(dev, data, length)
+                : waited == ReportWait::TimedOut ? 0
+                                                 : -1;
     }
     pthread_mutex_unlock(&dev->mutex);
     return bytes;
