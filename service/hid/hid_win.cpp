@@ -259,25 +259,12 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
     if (hid_init() < 0) {
         return nullptr;
     }
-    HDEVINFO set = SetupDiGetClassDevsA(&kHidInterfaceClass, nullptr, nullptr,
-                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (set == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
-    SP_DEVICE_INTERFACE_DATA interfaceData{};
-    interfaceData.cbSize = sizeof interfaceData;
-    for (DWORD index = 0;
-         SetupDiEnumDeviceInterfaces(set, nullptr, &kHidInterfaceClass, index, &interfaceData);
-         ++index) {
-        HidInterfaceDetail detail = hid_readInterfaceDetail(set, interfaceData);
-        if (!detail.valid) {
-            continue;
-        }
+    hid_forEachInterface(kHidInterfaceClass, [&](const HidInterfaceDetail& detail) {
         HANDLE handle = openInterface(detail.path, 0);
         if (handle == INVALID_HANDLE_VALUE) {
-            continue;
+            return true;
         }
         HIDD_ATTRIBUTES attributes{};
         attributes.Size = sizeof attributes;
@@ -289,7 +276,7 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
             auto* node = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
             if (node == nullptr) {
                 CloseHandle(handle);
-                break;
+                return false;
             }
             node->path = duplicate(detail.path);
             node->vendor_id = attributes.VendorID;
@@ -311,8 +298,8 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
             tail = &node->next;
         }
         CloseHandle(handle);
-    }
-    SetupDiDestroyDeviceInfoList(set);
+        return true;
+    });
     return head;
 }
 
