@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "hid_backend.h"
 #include "hid_device_tree.h"
 #include "hid_win_internal.h"
 #include "vornik/drive_letter.h"
@@ -82,15 +83,6 @@ bool ancestorInstanceId(DWORD node, int steps, char (&id)[kInstanceIdChars + 1])
     }
     upperCase(id);
     return true;
-}
-
-char* duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
 }
 
 // The storage device number of an open volume or disk; false when it cannot be read.
@@ -163,7 +155,7 @@ char* serialThroughHubTree(const hid_device_info& node, int depth) {
             EnumerateHostController(controller.get(), driverKey, serial, kSerialBytes,
                                     node.vendor_id, node.product_id) == 1) {
             serial[kSerialBytes] = '\0';
-            return duplicate(serial);
+            return hid_duplicateString(serial);
         }
     }
     return nullptr;
@@ -315,7 +307,7 @@ extern "C" hid_device* hid_openForReportSizeGetDevicePathAndSNForWin(
             continue;
         }
         if (path != nullptr) {
-            *path = duplicate(node->path);
+            *path = hid_duplicateString(node->path);
         }
         if (serial != nullptr) {
             *serial = serialThroughHubTree(*node, depth);
@@ -340,7 +332,7 @@ extern "C" struct hid_path_serial_info* hid_searchDeviceForReportSizeGetDevicePa
         if (entry == nullptr) {
             break;
         }
-        entry->path = duplicate(node->path);
+        entry->path = hid_duplicateString(node->path);
         entry->serialNumber = serialThroughHubTree(*node, depth);
         *tail = entry;
         tail = &entry->next;

@@ -227,15 +227,6 @@ void make_path(IOHIDDeviceRef device, char* buffer, size_t size) {
                   static_cast<void*>(device));
 }
 
-char* duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
-}
-
 // ---- process-wide manager ----
 
 void hid_device_removal_callback(void*, IOReturn, void*, IOHIDDeviceRef device) {
@@ -535,7 +526,7 @@ struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short p
         }
         char path[kPathBytes];
         make_path(device, path, sizeof path);
-        node->path = duplicate(path);
+        node->path = hid_duplicateString(path);
         node->vendor_id = vid;
         node->product_id = pid;
         node->serial_number = dup_wide_property(device, CFSTR(kIOHIDSerialNumberKey));
@@ -558,18 +549,6 @@ struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short p
     std::free(devices);
     CFRelease(set);
     return head;
-}
-
-void hid_free_enumeration(struct hid_device_info* devices) {
-    while (devices != nullptr) {
-        hid_device_info* next = devices->next;
-        std::free(devices->path);
-        std::free(devices->serial_number);
-        std::free(devices->manufacturer_string);
-        std::free(devices->product_string);
-        std::free(devices);
-        devices = next;
-    }
 }
 
 hid_device* hid_open_path(const char* path) {

@@ -144,15 +144,6 @@ int interfaceNumberOf(const char* path) {
     return end == marker + 4 ? -1 : static_cast<int>(number);
 }
 
-char* duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
-}
-
 }  // namespace
 
 struct hid_device_ {
@@ -278,7 +269,7 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
                 CloseHandle(handle);
                 return false;
             }
-            node->path = duplicate(detail.path);
+            node->path = hid_duplicateString(detail.path);
             node->vendor_id = attributes.VendorID;
             node->product_id = attributes.ProductID;
             node->release_number = attributes.VersionNumber;
@@ -301,18 +292,6 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
         return true;
     });
     return head;
-}
-
-extern "C" void hid_free_enumeration(struct hid_device_info* devices) {
-    while (devices != nullptr) {
-        hid_device_info* next = devices->next;
-        std::free(devices->path);
-        std::free(devices->serial_number);
-        std::free(devices->manufacturer_string);
-        std::free(devices->product_string);
-        std::free(devices);
-        devices = next;
-    }
 }
 
 extern "C" hid_device* hid_open_path(const char* path) {
