@@ -17,6 +17,7 @@
 #include "device_update.h"
 #include "language_string.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "tool_window_look.h"
 
@@ -137,7 +138,7 @@ void MainWindow::slot_scanKestroDevice() {
     QList<KestroDeviceInfoTag> found = CDeviceIdentityApi::getInstance()->getUsbDiskDeviceList();
     for (KestroDeviceInfoTag& device : found) {
         device.diskPath = QStringLiteral("%1:\\").arg(QChar::fromLatin1(device.driveLetter));
-        qDebug("path = %s", qPrintable(device.diskPath));
+        qCDebug(mendorUiLog, "path = %s", qPrintable(device.diskPath));
         device.type = kestroDeviceTypeOf(device.vid, device.pid);
         util->hideWindowsFile(QStringLiteral("%1%2")
                                   .arg(device.diskPath, QStringLiteral(".Configure"))
@@ -171,14 +172,15 @@ void MainWindow::slot_scanKestroDevice() {
                 break;
         }
         if (!kept) {
-            qDebug("slot_scanKestroDevice - delete");
+            qCDebug(mendorUiLog, "slot_scanKestroDevice - delete");
             removeUsbDb(device.database);
             continue;
         }
         device.bIsSelected = true;
         device.bIsLockSettingDone = false;
-        qDebug("slot_scanKestroDevice - add");
-        qDebug() << "info.database.isOpen()" << (device.database && device.database->isOpen());
+        qCDebug(mendorUiLog, "slot_scanKestroDevice - add");
+        qCDebug(mendorUiLog) << "info.database.isOpen()"
+                             << (device.database && device.database->isOpen());
         m_deviceInfoList.append(device);
     }
 
@@ -389,9 +391,9 @@ void MainWindow::_showMultiLockButton(bool show) {
 }
 
 void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
-    qDebug("slot_DeviceSelectAllCheckBoxStateChanged: >>>>>>");
+    qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: >>>>>>");
     if (m_bIsAllSelected && state == Qt::Unchecked) {
-        qDebug("slot_DeviceSelectAllCheckBoxStateChanged: true -> false");
+        qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: true -> false");
         m_bIsAllSelected = false;
         for (int index = 0; index < m_deviceInfoList.size(); ++index) {
             KestroDeviceInfoTag& device = m_deviceInfoList[index];
@@ -405,7 +407,7 @@ void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
         m_pUpgradeButton->setEnabled(false);
         _showMultiLockButton(false);
     } else if (!m_bIsAllSelected && state == Qt::Checked) {
-        qDebug("slot_DeviceSelectAllCheckBoxStateChanged: false -> true");
+        qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: false -> true");
         m_bIsAllSelected = true;
         for (int index = 0; index < m_deviceInfoList.size(); ++index) {
             KestroDeviceInfoTag& device = m_deviceInfoList[index];
@@ -424,8 +426,9 @@ void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
 
 void MainWindow::slot_UpdateDeviceSelectState(uint deviceIndex, bool bIsSelected) {
     if (deviceIndex >= static_cast<uint>(m_deviceInfoList.size())) {
-        qDebug("slot_UpdateDeviceSelectState : deviceIndex = %d, list_size = %d, over size",
-               static_cast<int>(deviceIndex), static_cast<int>(m_deviceInfoList.size()));
+        qCDebug(mendorUiLog,
+                "slot_UpdateDeviceSelectState : deviceIndex = %d, list_size = %d, over size",
+                static_cast<int>(deviceIndex), static_cast<int>(m_deviceInfoList.size()));
         return;
     }
     KestroDeviceInfoTag& device = m_deviceInfoList[static_cast<qsizetype>(deviceIndex)];
