@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/zra_setting_database.h"
 #include "device_identity_api.h"
@@ -60,17 +61,25 @@ QWidget* makePageContainer(QWidget* parent, const QMargins& layoutMargins, QVBox
     return container;
 }
 
+// A page container holding `widgets` centred, one below the other.
+QWidget* makeCentredPage(QWidget* parent, const QMargins& layoutMargins,
+                         std::initializer_list<QWidget*> widgets) {
+    QVBoxLayout* layout = nullptr;
+    QWidget* const container = makePageContainer(parent, layoutMargins, layout);
+    for (QWidget* widget : widgets) {
+        layout->addWidget(widget, 0, Qt::AlignCenter);
+    }
+    return container;
+}
+
 }  // namespace
 
 void MainWindow::drawStartScanUIPage() {
     m_page = 0;
     ProduceBackgroundImage(kToolWindowWidth, kStartPageHeight, true);
     if (m_pStartContainer == nullptr) {
-        QVBoxLayout* layout = nullptr;
-        m_pStartContainer = makePageContainer(m_pCentralWidget, QMargins(10, 5, 10, 5), layout);
-        layout->addWidget(m_pStartTitleLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pPlugInLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanButton, 0, Qt::AlignCenter);
+        m_pStartContainer = makeCentredPage(m_pCentralWidget, QMargins(10, 5, 10, 5),
+                                            {m_pStartTitleLabel, m_pPlugInLabel, m_pScanButton});
         m_pMainLayout->addWidget(m_pStartContainer);
     }
     m_pLogoButton->show();
@@ -109,13 +118,11 @@ void MainWindow::_rescan() {
 void MainWindow::drawScanningUIPage() {
     ProduceBackgroundImage(kToolWindowWidth, kStartPageHeight, true);
     if (m_pScanningContainer == nullptr) {
-        QVBoxLayout* layout = nullptr;
-        m_pScanningContainer = makePageContainer(m_pCentralWidget, QMargins(10, 5, 10, 35), layout);
         // The start page's title serves this page too; the list page always follows this one,
         // so the start page is never drawn again without it.
-        layout->addWidget(m_pStartTitleLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanningLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanningMovieLabel, 0, Qt::AlignCenter);
+        m_pScanningContainer =
+            makeCentredPage(m_pCentralWidget, QMargins(10, 5, 10, 35),
+                            {m_pStartTitleLabel, m_pScanningLabel, m_pScanningMovieLabel});
         m_pMainLayout->addWidget(m_pScanningContainer);
     }
     m_pLogoButton->hide();
@@ -212,10 +219,8 @@ void MainWindow::drawDeviceListUIPage(bool bIsNewScan) {
             .arg(count));
 
     if (m_pListContainer == nullptr) {
-        m_pListContainer = new QWidget(m_pCentralWidget);
-        m_pListContainer->setContentsMargins(11, 11, 11, 11);
-        auto* const listLayout = new QVBoxLayout(m_pListContainer);
-        listLayout->setContentsMargins(0, 0, 0, 0);
+        QVBoxLayout* listLayout = nullptr;
+        m_pListContainer = makePageContainer(m_pCentralWidget, QMargins(0, 0, 0, 0), listLayout);
         listLayout->setSpacing(0);
 
         m_pHeaderBlock = new QWidget(m_pListContainer);
