@@ -14,7 +14,7 @@ namespace {
 Q_LOGGING_CATEGORY(foreignLog, "qt.kestrotest.foreign")
 
 TEST(ProgramLogFormat, PrintsOurCategoriesBareAndKeepsOtherNames) {
-    // The user's own pattern would apply unchanged.
+    // No pattern of the user's: the program's own format applies.
     qunsetenv("QT_MESSAGE_PATTERN");
     installProgramLogFormat();
     // Installing twice must not make the handler call itself.
