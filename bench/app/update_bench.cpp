@@ -83,6 +83,8 @@ double timedDownload(const QString& base) {
     if (!waitFor(check) || check.at(0).at(0).toInt() != 0) {
         return -1;
     }
+    // The package of an earlier run goes before the clock starts, as curl's file does.
+    CSystemUtil::getInstance()->deleteKestroZiveZraZipFile();
     QElapsedTimer clock;
     clock.start();
     updater->setUpdateActive(ZraUpdateDownloadFromService);
