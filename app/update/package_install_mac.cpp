@@ -18,9 +18,7 @@ constexpr char kNestedArchive[] = "Orbalo.zip";
 bool PackageInstallation::_installUpdateFile() {
     CSystemUtil* util = CSystemUtil::getInstance();
     const QString installFolder = util->getKestroZiveZRAInHddPath();
-    if (QFileInfo(platformPath(installFolder)).isDir()) {
-        _removeDirAllFile(installFolder);
-    }
+    _removeOldZraAppFolder();
     QDir().mkdir(platformPath(installFolder));
 
     const QString nestedEntry =

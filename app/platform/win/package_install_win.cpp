@@ -1,7 +1,6 @@
 // The Windows installation: the package's kestroZra folder holds the application's files, which
 // are extracted straight into the install folder.
 #include <QDir>
-#include <QFileInfo>
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
@@ -16,9 +15,7 @@ constexpr char kPackageFolder[] = "kestroZra";
 bool PackageInstallation::_installUpdateFile() {
     CSystemUtil* util = CSystemUtil::getInstance();
     const QString installFolder = util->getKestroZiveZRAInHddPath();
-    if (QFileInfo(platformPath(installFolder)).isDir()) {
-        _removeDirAllFile(installFolder);
-    }
+    _removeOldZraAppFolder();
     QDir().mkdir(platformPath(installFolder));
     const int result = _unzipFileForOneFolder(util->getKestroZiveZraZipFilePath(), installFolder,
                                               QLatin1String(kPackageFolder));
