@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "kestro/dongle/link_schedule.h"
+
 namespace kestro::dongle {
 
 class HidEndpoint {
@@ -59,9 +61,11 @@ class HidEndpoint {
     bool receiveFrom(int host);
 
   private:
+    // Whether a host connection waits to be accepted.
+    bool hostsWaiting() const;
     void dropHost(int host);
-    // Waits for the next polling interval of one direction of the link (`next`: its next slot).
-    void waitForLinkSlot(std::chrono::steady_clock::time_point& next);
+    // Waits for the slot of the next report in one direction of the link.
+    void waitForLinkSlot(LinkSchedule& link);
 
     const std::filesystem::path socketPath_;
     const uint32_t reportLength_;
@@ -69,8 +73,8 @@ class HidEndpoint {
     int listener_ = -1;
     std::mutex pacingMutex_;
     std::chrono::steady_clock::duration reportInterval_;
-    std::chrono::steady_clock::time_point nextInput_{};   // under pacingMutex_
-    std::chrono::steady_clock::time_point nextOutput_{};  // under pacingMutex_
+    LinkSchedule input_;   // under pacingMutex_
+    LinkSchedule output_;  // under pacingMutex_
     mutable std::mutex hostsMutex_;
     std::condition_variable hostsChanged_;
     std::vector<int> hosts_;
