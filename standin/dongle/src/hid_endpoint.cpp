@@ -9,6 +9,7 @@
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -28,6 +29,13 @@ constexpr timeval kSendTimeout{1, 0};
 std::chrono::steady_clock::duration intervalFor(uint32_t reportLength) {
     using std::chrono::microseconds;
     return reportLength > 64 ? microseconds(125) : microseconds(1000);
+}
+
+// How many times the calling thread gave up the processor to wait for something (data, room,
+// a lock, a timer); being preempted does not count.
+long waitsOfThisThread() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : -1;
 }
 
 [[noreturn]] void throwErrno(const char* what) {
@@ -168,19 +176,23 @@ void HidEndpoint::setPaced(bool paced) {
     reportInterval_ = paced ? intervalFor(reportLength_) : std::chrono::steady_clock::duration{};
 }
 
-void HidEndpoint::waitForLinkSlot(LinkSchedule& link) {
+void HidEndpoint::waitForLinkSlot(LinkDirection& link) {
     std::unique_lock lock(pacingMutex_);
     if (reportInterval_ == std::chrono::steady_clock::duration{}) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    const auto sendAt = link.book(now, reportInterval_);
+    const auto self = std::this_thread::get_id();
+    const bool keptBusy = link.lastSender == self && waitsOfThisThread() == link.lastSenderWaits;
+    const auto sendAt = link.schedule.book(now, reportInterval_, keptBusy);
     if (sendAt > now) {
         lock.unlock();
         std::this_thread::sleep_until(sendAt);
         lock.lock();
     }
-    link.sent(std::chrono::steady_clock::now());
+    link.schedule.sent(std::chrono::steady_clock::now());
+    link.lastSender = self;
+    link.lastSenderWaits = waitsOfThisThread();
 }
 
 bool HidEndpoint::hostsWaiting() const {

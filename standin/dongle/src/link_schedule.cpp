@@ -4,10 +4,12 @@
 
 namespace kestro::dongle {
 
-LinkSchedule::Clock::time_point LinkSchedule::book(Clock::time_point now,
-                                                   Clock::duration interval) {
+LinkSchedule::Clock::time_point LinkSchedule::book(Clock::time_point now, Clock::duration interval,
+                                                   bool senderKeptBusy) {
     const Clock::duration catchUp = kCatchUpSlots * interval;
-    if (now - lastSent_ > catchUp) {
+    if (senderKeptBusy) {
+        // Every passed slot stays owed.
+    } else if (now - lastSent_ > catchUp) {
         nextSlot_ = std::max(nextSlot_, now);  // the sender was away: the link was idle
     } else {
         // Slots passed while its last report waited for its slot stay owed however many; others

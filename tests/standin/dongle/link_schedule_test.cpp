@@ -18,17 +18,18 @@ constexpr Clock::duration kSlot = 125us;
 constexpr int kBurst = kd::LinkSchedule::kCatchUpSlots;
 const Clock::time_point kStart = Clock::time_point{} + 1s;
 
-// A sender that brings `count` reports, each `pause(k)` after the last went; a sleep for a slot
-// ends `lateness(k)` after the slot, as a busy machine wakes a thread late. Returns when each
-// report went.
+// A sender that brings `count` reports, each `pause(k)` after the last went (`keptBusy`: it
+// waited for nothing meanwhile); a sleep for a slot ends `lateness(k)` after the slot, as a busy
+// machine wakes a thread late. Returns when each report went.
 std::vector<Clock::time_point> send(kd::LinkSchedule& link, int count,
                                     const std::function<Clock::duration(int)>& lateness,
-                                    const std::function<Clock::duration(int)>& pause) {
+                                    const std::function<Clock::duration(int)>& pause,
+                                    bool keptBusy = false) {
     std::vector<Clock::time_point> went;
     Clock::time_point now = kStart;
     for (int k = 0; k < count; ++k) {
         now += pause(k);
-        const Clock::time_point sendAt = link.book(now, kSlot);
+        const Clock::time_point sendAt = link.book(now, kSlot, keptBusy && k > 0);
         now = sendAt > now ? sendAt + lateness(k) : now;
         link.sent(now);
         went.push_back(now);
@@ -91,20 +92,22 @@ struct LateOrAwayCase {
     const char* name;
     Clock::duration lateWake;  // how late the second report's wait for its slot ends
     Clock::duration away;      // how long after it went the sender brings the third
+    bool keptBusy;             // the sender waited for nothing but the processor meanwhile
     Clock::duration thenFourthAfter;
 };
 
 class LateOrAwayTest : public ::testing::TestWithParam<LateOrAwayCase> {};
 
-// Slots that pass while a report waits for its slot (its sender woken late) are still used:
-// the next reports go at once. Slots that pass while the sender is away longer than the
-// catch-up were idle: its next report goes at once and the one after it a slot later.
+// Slots that pass while a report waits for its slot (its sender woken late), or while the
+// sender waits for the processor alone, are still used: the next reports go at once. Slots
+// that pass while the sender is away longer than the catch-up were idle: its next report goes
+// at once and the one after it a slot later.
 TEST_P(LateOrAwayTest, OnlySlotsPassedWhileAReportWaitedAreUsedLater) {
     const LateOrAwayCase& c = GetParam();
     kd::LinkSchedule link;
     const auto went = send(
         link, 4, [&](int k) { return k == 1 ? c.lateWake : Clock::duration{}; },
-        [&](int k) { return k == 2 ? c.away : Clock::duration{1us}; });
+        [&](int k) { return k == 2 ? c.away : Clock::duration{1us}; }, c.keptBusy);
     EXPECT_EQ(went[1] - went[0], kSlot + c.lateWake);
     EXPECT_EQ(went[2] - went[1], c.away);
     EXPECT_EQ(went[3] - went[2], c.thenFourthAfter);
@@ -112,10 +115,12 @@ TEST_P(LateOrAwayTest, OnlySlotsPassedWhileAReportWaitedAreUsedLater) {
 
 INSTANTIATE_TEST_SUITE_P(
     Senders, LateOrAwayTest,
-    ::testing::Values(LateOrAwayCase{"WokenLate", 12 * kSlot, 1us, 1us},
-                      LateOrAwayCase{"AwayWithinTheCatchUp", 0us, 5 * kSlot, 1us},
-                      LateOrAwayCase{"AwayLonger", 0us, 9 * kSlot, kSlot},
-                      LateOrAwayCase{"WokenLateThenAwayLonger", 12 * kSlot, 9 * kSlot, kSlot}),
+    ::testing::Values(
+        LateOrAwayCase{"WokenLate", 12 * kSlot, 1us, false, 1us},
+        LateOrAwayCase{"AwayWithinTheCatchUp", 0us, 5 * kSlot, false, 1us},
+        LateOrAwayCase{"AwayLonger", 0us, 9 * kSlot, false, kSlot},
+        LateOrAwayCase{"WokenLateThenAwayLonger", 12 * kSlot, 9 * kSlot, false, kSlot},
+        LateOrAwayCase{"AwayLongerWaitingForTheProcessorAlone", 0us, 9 * kSlot, true, 1us}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "kestro/dongle/link_schedule.h"
@@ -64,8 +65,15 @@ class HidEndpoint {
     // Whether a host connection waits to be accepted.
     bool hostsWaiting() const;
     void dropHost(int host);
+    // One direction of the link: its schedule, and the thread that sent its last report with
+    // the number of times that thread had waited for something then.
+    struct LinkDirection {
+        LinkSchedule schedule;
+        std::thread::id lastSender;
+        long lastSenderWaits = 0;
+    };
     // Waits for the slot of the next report in one direction of the link.
-    void waitForLinkSlot(LinkSchedule& link);
+    void waitForLinkSlot(LinkDirection& link);
 
     const std::filesystem::path socketPath_;
     const uint32_t reportLength_;
@@ -73,8 +81,8 @@ class HidEndpoint {
     int listener_ = -1;
     std::mutex pacingMutex_;
     std::chrono::steady_clock::duration reportInterval_;
-    LinkSchedule input_;   // under pacingMutex_
-    LinkSchedule output_;  // under pacingMutex_
+    LinkDirection input_;   // under pacingMutex_
+    LinkDirection output_;  // under pacingMutex_
     mutable std::mutex hostsMutex_;
     std::condition_variable hostsChanged_;
     std::vector<int> hosts_;

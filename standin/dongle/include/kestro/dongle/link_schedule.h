@@ -1,9 +1,10 @@
 // The slots of one direction of a USB interrupt link: the endpoint carries a report in each
 // polling interval while the sender brings one. The stand-in's sender is a thread that a busy
-// machine may wake late from its wait for a slot; the slots that pass while a report waits so
-// are still used afterwards, so the link keeps its rate, but never more than the link carries.
-// Other passed slots are used only within the catch-up, and none after the sender was away
-// longer: the link was idle. Not thread-safe: its owner locks.
+// machine may run late: the slots that pass while a report waits for its slot, or while the
+// sender waited for nothing but the processor, are still used afterwards, so the link keeps its
+// rate, but never more than the link carries. Other passed slots are used only within the
+// catch-up, and none after the sender was away longer: the link was idle. Not thread-safe: its
+// owner locks.
 #pragma once
 
 #include <chrono>
@@ -22,8 +23,11 @@ class LinkSchedule {
     static constexpr int kCatchUpPauseSlots = kCatchUpSlots / 2;
 
     // A report comes to the link at `now`: books the next slot (`interval` apart) for it and
-    // returns when it goes, `now` or later.
-    Clock::time_point book(Clock::time_point now, Clock::duration interval);
+    // returns when it goes, `now` or later. `senderKeptBusy`: since the last report went, its
+    // sender waited for nothing (no data, no room, no lock), so the time it was away was the
+    // machine's, not the link's.
+    Clock::time_point book(Clock::time_point now, Clock::duration interval,
+                           bool senderKeptBusy = false);
     // The report booked last went at `now`.
     void sent(Clock::time_point now);
 
