@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "update/worker_wait.h"
 
 CZRAUpdateHandler::CZRAUpdateHandler(UpdaterParts parts)
@@ -44,13 +45,13 @@ void CZRAUpdateHandler::run() {
         m_pWorkerWait = &workerWait;
     }
     m_serviceDownload.attachWorker(&workerWait, &detectTimer);
-    qDebug("==== %s : %d >>>>>>>>", "run", __LINE__);
+    qCDebug(tarpexUpdateLog, "==== %s : %d >>>>>>>>", "run", __LINE__);
     for (;;) {
         m_update_Mutex.lock();
         if (m_update_CommandQueue.empty() && !m_bStopping) {
-            qDebug("==== %s : %d m_update_WaitCond.wait >>>>", "run", __LINE__);
+            qCDebug(tarpexUpdateLog, "==== %s : %d m_update_WaitCond.wait >>>>", "run", __LINE__);
             m_update_WaitCond.wait(&m_update_Mutex);
-            qDebug("==== %s : %d m_update_WaitCond.wait <<<<", "run", __LINE__);
+            qCDebug(tarpexUpdateLog, "==== %s : %d m_update_WaitCond.wait <<<<", "run", __LINE__);
         }
         if (m_bStopping) {
             m_pWorkerWait = nullptr;
@@ -192,7 +193,7 @@ void CZRAUpdateHandler::slot_downloadFileFinished(QNetworkReply*) {
 void CZRAUpdateHandler::slot_downloadFileStop(QNetworkReply::NetworkError code) {
     m_serviceDownload.replyFailed();
     _wakeWorker();
-    qDebug() << "network error code:" << code;
+    qCDebug(tarpexUpdateLog) << "network error code:" << code;
 }
 
 void CZRAUpdateHandler::slot_downloadFileDetectTimeout() {
