@@ -194,12 +194,14 @@ void UpdateServiceDownload::_watchDownload() {
     }
 }
 
-// Takes what the reply holds into the package writer; a failed write ends the transfer.
+// Takes what the reply holds into the package writer; a failed write ends the transfer. One
+// read of what is buffered: every read of the reply posts an event to the network thread (its
+// buffer space came free), and readAll() reads on until a read finds nothing.
 void UpdateServiceDownload::_takeDownloadedData() {
     if (!m_pDownloadReply->isOpen()) {
         return;  // aborted
     }
-    const QByteArray data = m_pDownloadReply->readAll();
+    const QByteArray data = m_pDownloadReply->read(m_pDownloadReply->bytesAvailable());
     if (!data.isEmpty() && !m_pPackageWriter->write(data)) {
         m_pDownloadReply->abort();
     }

@@ -166,8 +166,10 @@ void CZRAUpdateHandler::_connectDownloadSlots(QNetworkAccessManager* manager, QN
     if (connectSlots) {
         connect(manager, &QNetworkAccessManager::finished, this,
                 &CZRAUpdateHandler::slot_downloadFileFinished);
+        // Runs where the reply reports each received block (the worker thread): only a due
+        // progress is queued to this thread.
         connect(reply, &QNetworkReply::downloadProgress, this,
-                &CZRAUpdateHandler::slot_downloadFileProgress);
+                &CZRAUpdateHandler::slot_downloadFileProgress, Qt::DirectConnection);
         connect(reply, &QNetworkReply::errorOccurred, this,
                 &CZRAUpdateHandler::slot_downloadFileStop);
         connect(watchdog, &QTimer::timeout, this,
@@ -181,7 +183,10 @@ void CZRAUpdateHandler::_connectDownloadSlots(QNetworkAccessManager* manager, QN
 
 void CZRAUpdateHandler::slot_downloadFileProgress(qint64 bytesReceived, qint64 bytesTotal) {
     if (m_pacing.due(bytesReceived == bytesTotal)) {
-        _emitDownloadProgress(bytesReceived, bytesTotal);
+        QMetaObject::invokeMethod(
+            this,
+            [this, bytesReceived, bytesTotal] { _emitDownloadProgress(bytesReceived, bytesTotal); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/zra_setting_database.h"
 #include "hid_device_handle.h"
+#include "hid_device_tree.h"
 #include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"
