@@ -7,7 +7,9 @@
 #include <thread>
 
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,8 +22,6 @@ namespace {
 constexpr size_t kLargestReport = 4096;
 // Room for a burst of reports per host before a send waits.
 constexpr int kSendBuffer = 1 << 20;
-// Link slots that a sender late by a busy host machine may still use at once.
-constexpr int kCatchUpSlots = 8;
 // A host that does not read for this long loses the report, as a full host queue would.
 constexpr timeval kSendTimeout{1, 0};
 
@@ -29,6 +29,13 @@ constexpr timeval kSendTimeout{1, 0};
 std::chrono::steady_clock::duration intervalFor(uint32_t reportLength) {
     using std::chrono::microseconds;
     return reportLength > 64 ? microseconds(125) : microseconds(1000);
+}
+
+// How many times the calling thread gave up the processor to wait for something (data, room,
+// a lock, a timer); being preempted does not count.
+long waitsOfThisThread() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : -1;
 }
 
 [[noreturn]] void throwErrno(const char* what) {
@@ -141,7 +148,7 @@ bool HidEndpoint::waitUntilHostsTookAll(std::chrono::milliseconds timeout) const
 }
 
 bool HidEndpoint::receiveFrom(int host) {
-    waitForLinkSlot(nextOutput_);
+    waitForLinkSlot(output_);
     uint8_t report[kLargestReport];
     const ssize_t length = ::recv(host, report, sizeof report, MSG_DONTWAIT);
     if (length > 0) {
@@ -169,32 +176,38 @@ void HidEndpoint::setPaced(bool paced) {
     reportInterval_ = paced ? intervalFor(reportLength_) : std::chrono::steady_clock::duration{};
 }
 
-void HidEndpoint::waitForLinkSlot(std::chrono::steady_clock::time_point& next) {
+void HidEndpoint::waitForLinkSlot(LinkDirection& link) {
     std::unique_lock lock(pacingMutex_);
     if (reportInterval_ == std::chrono::steady_clock::duration{}) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (next + kCatchUpSlots * reportInterval_ <= now) {
-        next = now;  // an idle link sends at once; only a burst is spread out
-    } else if (next <= now) {
-        // Slots passed while this thread waited to run: the report goes at once, as it would
-        // have gone in them, and the schedule stays, so a busy host machine does not slow the
-        // link down.
-    } else {
-        const auto slot = next;
+    const auto self = std::this_thread::get_id();
+    const bool keptBusy = link.lastSender == self && waitsOfThisThread() == link.lastSenderWaits;
+    const auto sendAt = link.schedule.book(now, reportInterval_, keptBusy);
+    if (sendAt > now) {
         lock.unlock();
-        std::this_thread::sleep_until(slot);
+        std::this_thread::sleep_until(sendAt);
         lock.lock();
     }
-    next += reportInterval_;
+    link.schedule.sent(std::chrono::steady_clock::now());
+    link.lastSender = self;
+    link.lastSenderWaits = waitsOfThisThread();
+}
+
+bool HidEndpoint::hostsWaiting() const {
+    std::lock_guard lock(hostsMutex_);
+    pollfd listener{listener_, POLLIN, 0};
+    return listener_ >= 0 && ::poll(&listener, 1, 0) > 0 && (listener.revents & POLLIN) != 0;
 }
 
 int HidEndpoint::sendInput(std::span<const uint8_t> report) {
-    waitForLinkSlot(nextInput_);
+    waitForLinkSlot(input_);
     // A host that has opened the interface gets the report even when the I/O loop has not
-    // picked its connection up yet.
-    acceptHosts();
+    // picked its connection up yet. (Looking costs far less than an accept that finds none.)
+    if (hostsWaiting()) {
+        acceptHosts();
+    }
     std::lock_guard lock(hostsMutex_);
     const size_t length = std::min<size_t>(report.size(), reportLength_);
     std::copy_n(report.begin(), length, outgoing_.begin());

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -55,16 +57,30 @@ HidInterfaceObject::HidInterfaceObject(const machine::Node& node,
       inputReportLength_(node.inputReportLength),
       outputReportLength_(node.outputReportLength),
       socket_(connectTo(socket)),
+      ioEvents_(::epoll_create1(EPOLL_CLOEXEC)),
+      stopIoThread_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      wakeWaiter_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      lendingEnds_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)),
       ring_(node.inputReportLength),
       arrived_(std::max<uint32_t>(node.inputReportLength, 1)) {
-    if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+    const auto watch = [this](int descriptor) {
+        epoll_event readable{};
+        readable.events = EPOLLIN;
+        readable.data.fd = descriptor;
+        return descriptor >= 0 && ::epoll_ctl(ioEvents_, EPOLL_CTL_ADD, descriptor, &readable) == 0;
+    };
+    if (ioEvents_ >= 0 && wakeWaiter_ >= 0 && watch(stopIoThread_) && watch(lendingEnds_)) {
+        setWatcher(Watcher::IoThread);
         ioThread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
     }
 }
 
 HidInterfaceObject::~HidInterfaceObject() {
     ioThread_.request_stop();
-    wake();
+    if (stopIoThread_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(stopIoThread_, &one, sizeof one);
+    }
     if (ioThread_.joinable()) {
         ioThread_.join();
     }
@@ -72,18 +88,65 @@ HidInterfaceObject::~HidInterfaceObject() {
         std::lock_guard lock(mutex_);
         failPendingReads(ERROR_OPERATION_ABORTED);
     }
-    for (int descriptor : {socket_, wakePipe_[0], wakePipe_[1]}) {
+    for (int descriptor : {socket_, ioEvents_, stopIoThread_, wakeWaiter_, lendingEnds_}) {
         if (descriptor >= 0) {
             ::close(descriptor);
         }
     }
 }
 
-void HidInterfaceObject::wake() {
-    const char byte = 1;
-    if (wakePipe_[1] >= 0) {
-        [[maybe_unused]] ssize_t ignored = ::write(wakePipe_[1], &byte, 1);
+void HidInterfaceObject::setWatcher(Watcher watcher) {
+    watcher_ = watcher;
+    syncIoEvents();
+}
+
+void HidInterfaceObject::syncIoEvents() {
+    const bool watches = watcher_ == Watcher::IoThread && !removed_;
+    if (socket_ < 0 || ioEvents_ < 0 || watches == socketInIoEvents_) {
+        return;
     }
+    epoll_event readable{};
+    readable.events = EPOLLIN | EPOLLRDHUP;
+    readable.data.fd = socket_;
+    if (::epoll_ctl(ioEvents_, watches ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, socket_, &readable) == 0) {
+        socketInIoEvents_ = watches;
+    }
+}
+
+void HidInterfaceObject::lendSocketToReaders() {
+    setWatcher(Watcher::Lent);
+    lentSince_ = std::chrono::steady_clock::now();
+    if (!lendingTimerSet_) {
+        setLendingTimer(lentSince_ + kLendingTime);
+    }
+}
+
+void HidInterfaceObject::setLendingTimer(std::chrono::steady_clock::time_point end) {
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+    itimerspec timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(sinceEpoch / 1'000'000'000);
+    timer.it_value.tv_nsec = static_cast<long>(sinceEpoch % 1'000'000'000);
+    lendingTimerSet_ = ::timerfd_settime(lendingEnds_, TFD_TIMER_ABSTIME, &timer, nullptr) == 0;
+}
+
+// The lending timer rang: the I/O thread takes the socket back once no reader has come for the
+// lending time, and otherwise looks again when the time has passed since the last reader.
+void HidInterfaceObject::endLendingIfIdle() {
+    uint64_t expirations = 0;
+    [[maybe_unused]] ssize_t ignored = ::read(lendingEnds_, &expirations, sizeof expirations);
+    lendingTimerSet_ = false;
+    if (watcher_ != Watcher::Lent) {
+        return;  // a reader watches; it lends the socket again when it is done
+    }
+    const auto end = lentSince_ + kLendingTime;
+    if (std::chrono::steady_clock::now() < end) {
+        setLendingTimer(end);
+        return;
+    }
+    setWatcher(Watcher::IoThread);
+    takeArrivedReports();
+    syncIoEvents();
 }
 
 void HidInterfaceObject::failPendingReads(DWORD error) {
@@ -107,11 +170,14 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
     OVERLAPPED* operation = overlapped != nullptr ? overlapped : &synchronous;
     {
         std::lock_guard lock(mutex_);
+        // Reports that came while the socket was lent to readers go through the ring first, so
+        // a read gets exactly what the I/O thread would have left there.
+        takeArrivedReports();
         if (removed_) {
             return failWith(ERROR_DEVICE_NOT_CONNECTED);
         }
-        const DWORD taken = takeWaitingReport(bytes, length);
-        if (taken > 0) {
+        if (!ring_.empty()) {
+            const auto taken = static_cast<DWORD>(ring_.pop(std::span<uint8_t>(bytes, length)));
             if (overlapped != nullptr) {
                 std::lock_guard dispatcher(dispatcherMutex());
                 completeOverlapped(*overlapped, ERROR_SUCCESS, taken);
@@ -122,30 +188,19 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
             return TRUE;
         }
         std::lock_guard dispatcher(dispatcherMutex());
-        startOverlapped(*operation);
+        startOverlapped(*operation, weak_from_this());
         reads_.push_back({operation, bytes, length});
     }
     if (overlapped != nullptr) {
         return failWith(ERROR_IO_PENDING);
     }
-    std::unique_lock dispatcher(dispatcherMutex());
-    waitUntilReady(completionCondition(), dispatcher, std::nullopt,
-                   [&] { return synchronous.Internal != STATUS_PENDING; });
+    waitServedOrOnCondition(this, &synchronous, completionCondition(), std::nullopt,
+                            [&] { return synchronous.Internal != STATUS_PENDING; });
+    std::lock_guard dispatcher(dispatcherMutex());
     if (bytesRead != nullptr) {
         *bytesRead = static_cast<DWORD>(synchronous.InternalHigh);
     }
     return synchronous.Internal == 0 ? TRUE : failWith(errorOfStatus(synchronous.Internal));
-}
-
-DWORD HidInterfaceObject::takeWaitingReport(unsigned char* buffer, DWORD length) {
-    if (!ring_.empty()) {
-        return static_cast<DWORD>(ring_.pop(std::span<uint8_t>(buffer, length)));
-    }
-    if (socket_ < 0) {
-        return 0;
-    }
-    const ssize_t received = ::recv(socket_, buffer, length, MSG_DONTWAIT);
-    return received > 0 ? static_cast<DWORD>(received) : 0;
 }
 
 bool HidInterfaceObject::setInputBuffers(size_t count) {
@@ -169,9 +224,12 @@ BOOL HidInterfaceObject::write(const void* data, DWORD length, DWORD* bytesWritt
             error = ERROR_DEVICE_NOT_CONNECTED;
         } else if (socket_ < 0) {
             error = ERROR_GEN_FAILURE;
-        } else if (::send(socket_, data, length, MSG_NOSIGNAL) != static_cast<ssize_t>(length)) {
-            error = errno == EAGAIN ? ERROR_SEM_TIMEOUT : ERROR_DEVICE_NOT_CONNECTED;
         }
+    }
+    // Sent without the lock, which whoever takes the dongle's answer off the socket needs.
+    if (error == ERROR_SUCCESS &&
+        ::send(socket_, data, length, MSG_NOSIGNAL) != static_cast<ssize_t>(length)) {
+        error = errno == EAGAIN ? ERROR_SEM_TIMEOUT : ERROR_DEVICE_NOT_CONNECTED;
     }
     // The report is with the dongle once send returns: the write completes at once.
     if (overlapped != nullptr) {
@@ -204,47 +262,104 @@ bool HidInterfaceObject::cancel(OVERLAPPED* overlapped) {
     return cancelled;
 }
 
-// The I/O loop: takes each arriving report off the connection as soon as it comes, so that the
-// dongle never waits for the host's reader, and notices when the dongle closes the connection.
+// The I/O loop: while it watches the socket, takes each arriving report off it as soon as it
+// comes, so that the dongle never waits for the host's reader, and notices when the dongle
+// closes the connection.
 void HidInterfaceObject::serve(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        pollfd descriptors[2] = {{wakePipe_[0], POLLIN, 0}, {socket_, POLLIN | POLLRDHUP, 0}};
-        {
-            std::lock_guard lock(mutex_);
-            if (removed_) {
-                descriptors[1].fd = -1;
-            }
-        }
-        if (::poll(descriptors, 2, -1) < 0 && errno != EINTR) {
+        epoll_event events[3];
+        const int count = ::epoll_wait(ioEvents_, events, 3, -1);
+        if (count < 0 && errno != EINTR) {
             return;
         }
-        if (descriptors[0].revents & POLLIN) {
-            char drained[64];
-            while (::read(wakePipe_[0], drained, sizeof drained) > 0) {
-            }
-        }
-        if (descriptors[1].revents == 0) {
-            continue;
+        bool socketReady = false;
+        bool lendingEnded = false;
+        for (int i = 0; i < count; ++i) {
+            socketReady = socketReady || events[i].data.fd == socket_;
+            lendingEnded = lendingEnded || events[i].data.fd == lendingEnds_;
         }
         std::lock_guard lock(mutex_);
-        if (!takeArrivedReports()) {
-            removed_ = true;
-            failPendingReads(ERROR_DEVICE_NOT_CONNECTED);
+        if (lendingEnded) {
+            endLendingIfIdle();
+        }
+        // A reader that began to watch the socket after the readiness came takes the reports.
+        if (socketReady && watcher_ == Watcher::IoThread) {
+            takeArrivedReports();
+            syncIoEvents();  // a removed dongle's socket leaves the set
         }
     }
 }
 
-bool HidInterfaceObject::takeArrivedReports() {
+std::optional<bool> HidInterfaceObject::serveWait(const void* waitingFor, Deadline deadline,
+                                                  const std::function<bool()>& ready) {
+    {
+        std::lock_guard lock(mutex_);
+        if (watcher_ == Watcher::Reader || !ioThread_.joinable()) {
+            return std::nullopt;
+        }
+        setWatcher(Watcher::Reader);
+    }
+    const PollWaiter waiter{waitingFor, wakeWaiter_};
+    {
+        std::lock_guard dispatcher(dispatcherMutex());
+        addPollWaiter(waiter);
+    }
+    bool satisfied = false;
+    for (;;) {
+        bool watchSocket = false;
+        {
+            std::lock_guard lock(mutex_);
+            takeArrivedReports();
+            watchSocket = !removed_ && socket_ >= 0;
+            std::lock_guard dispatcher(dispatcherMutex());
+            satisfied = ready();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (satisfied || (deadline && *deadline <= now)) {
+            break;
+        }
+        pollfd watched[2] = {{wakeWaiter_, POLLIN, 0},
+                             {watchSocket ? socket_ : -1, POLLIN | POLLRDHUP, 0}};
+        timespec remaining{};
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - now);
+            remaining.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+            remaining.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+        }
+        ::ppoll(watched, 2, deadline ? &remaining : nullptr, nullptr);
+        if (watched[0].revents & POLLIN) {
+            uint64_t wakes = 0;
+            [[maybe_unused]] ssize_t ignored = ::read(wakeWaiter_, &wakes, sizeof wakes);
+        }
+    }
+    {
+        std::lock_guard dispatcher(dispatcherMutex());
+        removePollWaiter(waiter);
+    }
+    std::lock_guard lock(mutex_);
+    lendSocketToReaders();
+    return satisfied;
+}
+
+void HidInterfaceObject::takeArrivedReports() {
+    if (removed_ || socket_ < 0) {
+        return;
+    }
     for (;;) {
         PendingRead* read = reads_.empty() ? nullptr : &reads_.front();
         unsigned char* target = read != nullptr ? read->buffer : arrived_.data();
         const size_t room = read != nullptr ? read->length : arrived_.size();
         const ssize_t received = ::recv(socket_, target, room, MSG_DONTWAIT);
-        if (received == 0) {
-            return false;  // the dongle closed the connection
+        if (received < 0 && errno == EINTR) {
+            continue;
         }
-        if (received < 0) {
-            return errno == EAGAIN || errno == EINTR;
+        if (received < 0 && errno == EAGAIN) {
+            return;
+        }
+        if (received <= 0) {  // the dongle closed the connection
+            removed_ = true;
+            failPendingReads(ERROR_DEVICE_NOT_CONNECTED);
+            return;
         }
         if (read == nullptr) {
             ring_.push(std::span<const uint8_t>(arrived_.data(), static_cast<size_t>(received)));

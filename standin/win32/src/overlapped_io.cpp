@@ -14,12 +14,13 @@ void completeOverlapped(OVERLAPPED& overlapped, DWORD error, DWORD bytes) {
     overlapped.Internal = statusOfError(error);
     signalEventLocked(overlapped.hEvent);
     completionCondition().notify_all();
+    wakePollWaiters(&overlapped);
 }
 
-void startOverlapped(OVERLAPPED& overlapped) {
+void startOverlapped(OVERLAPPED& overlapped, std::weak_ptr<WaitServer> server) {
     overlapped.Internal = STATUS_PENDING;
     overlapped.InternalHigh = 0;
-    resetEventLocked(overlapped.hEvent);
+    resetEventLocked(overlapped.hEvent, std::move(server));
 }
 
 }  // namespace kestro::win32
@@ -28,7 +29,8 @@ using namespace kestro::win32;
 
 extern "C" BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped,
                                     LPDWORD lpNumberOfBytesTransferred, BOOL bWait) {
-    if (!lookupObject(hFile) || lpOverlapped == nullptr) {
+    const auto object = lookupObject(hFile);
+    if (!object || lpOverlapped == nullptr) {
         SetLastError(lpOverlapped == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -38,8 +40,11 @@ extern "C" BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped,
             SetLastError(ERROR_IO_INCOMPLETE);
             return FALSE;
         }
-        waitUntilReady(completionCondition(), lock, std::nullopt,
-                       [&] { return lpOverlapped->Internal != STATUS_PENDING; });
+        lock.unlock();
+        waitServedOrOnCondition(dynamic_cast<WaitServer*>(object.get()), lpOverlapped,
+                                completionCondition(), std::nullopt,
+                                [&] { return lpOverlapped->Internal != STATUS_PENDING; });
+        lock.lock();
     }
     if (lpNumberOfBytesTransferred != nullptr) {
         *lpNumberOfBytesTransferred = static_cast<DWORD>(lpOverlapped->InternalHigh);

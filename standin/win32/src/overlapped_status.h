@@ -4,8 +4,11 @@
 // dispatcher lock.
 #pragma once
 
+#include <memory>
+
 #include "kestro_win32/base_types.h"
 #include "kestro_win32/overlapped_io.h"
+#include "waitable.h"
 
 namespace kestro::win32 {
 
@@ -20,7 +23,8 @@ inline DWORD errorOfStatus(ULONG_PTR status) {
 
 // Under the dispatcher lock: records the outcome and signals the operation's event.
 void completeOverlapped(OVERLAPPED& overlapped, DWORD error, DWORD bytes);
-// Under the dispatcher lock: marks the operation pending and resets its event.
-void startOverlapped(OVERLAPPED& overlapped);
+// Under the dispatcher lock: marks the operation pending and resets its event; `server` (the
+// device that will complete it) may serve waits for it in the waiting thread.
+void startOverlapped(OVERLAPPED& overlapped, std::weak_ptr<WaitServer> server = {});
 
 }  // namespace kestro::win32

@@ -1,7 +1,12 @@
 #include "kestro_win32/synchronization.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "kestro/machine/machine_clock.h"
 #include "kestro_win32/errors.h"
@@ -25,6 +30,46 @@ std::chrono::steady_clock::duration machineToHost(std::chrono::milliseconds mach
 
 namespace {
 
+// Under the dispatcher lock; few at a time (a thread per HID handle at most).
+std::vector<const PollWaiter*>& pollWaiters() {
+    static auto* waiters = new std::vector<const PollWaiter*>;  // outlives static destructors
+    return *waiters;
+}
+
+}  // namespace
+
+void addPollWaiter(const PollWaiter& waiter) {
+    pollWaiters().push_back(&waiter);
+}
+
+void removePollWaiter(const PollWaiter& waiter) {
+    std::erase(pollWaiters(), &waiter);
+}
+
+void wakePollWaiters(const void* changed) {
+    const auto self = std::this_thread::get_id();
+    for (const PollWaiter* waiter : pollWaiters()) {
+        if (waiter->waitingFor == changed && waiter->thread != self) {
+            const uint64_t one = 1;
+            [[maybe_unused]] ssize_t ignored = ::write(waiter->wakeDescriptor, &one, sizeof one);
+        }
+    }
+}
+
+bool waitServedOrOnCondition(WaitServer* server, const void* waitingFor,
+                             std::condition_variable& condition, Deadline deadline,
+                             const std::function<bool()>& ready) {
+    if (server != nullptr) {
+        if (const auto served = server->serveWait(waitingFor, deadline, ready)) {
+            return *served;
+        }
+    }
+    std::unique_lock lock(dispatcherMutex());
+    return waitUntilReady(condition, lock, deadline, ready);
+}
+
+namespace {
+
 class EventObject : public WaitableObject {
   public:
     EventObject(bool manualReset, bool signalled)
@@ -40,10 +85,13 @@ class EventObject : public WaitableObject {
         return true;
     }
     void set(bool signalled) { signalled_ = signalled; }
+    std::shared_ptr<WaitServer> waitServer() override { return server_.lock(); }
+    void setWaitServer(std::weak_ptr<WaitServer> server) { server_ = std::move(server); }
 
   private:
     const bool manualReset_;
     bool signalled_;
+    std::weak_ptr<WaitServer> server_;  // of the pending operation that will signal the event
 };
 
 // Owned by one thread at a time, recursively, as a Windows mutex is.
@@ -87,13 +135,15 @@ namespace kestro::win32 {
 void signalEventLocked(HANDLE event) {
     if (auto object = std::dynamic_pointer_cast<EventObject>(lookupObject(event))) {
         object->set(true);
+        object->setWaitServer({});
         object->wakeWaiters();
     }
 }
 
-void resetEventLocked(HANDLE event) {
+void resetEventLocked(HANDLE event, std::weak_ptr<WaitServer> server) {
     if (auto object = std::dynamic_pointer_cast<EventObject>(lookupObject(event))) {
         object->set(false);
+        object->setWaitServer(std::move(server));
     }
 }
 
@@ -155,11 +205,16 @@ extern "C" DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     if (!object) {
         return WAIT_FAILED;
     }
-    std::unique_lock lock(dispatcherMutex());
-    const auto limit = dwMilliseconds == INFINITE
-                           ? std::nullopt
-                           : std::optional(std::chrono::milliseconds(dwMilliseconds));
-    return waitUntilReady(object->changed(), lock, limit, [&] { return object->trySatisfyWait(); })
+    const Deadline deadline = deadlineAfter(
+        dwMilliseconds == INFINITE ? std::nullopt
+                                   : std::optional(std::chrono::milliseconds(dwMilliseconds)));
+    std::shared_ptr<WaitServer> server;
+    {
+        std::lock_guard lock(dispatcherMutex());
+        server = object->waitServer();
+    }
+    return waitServedOrOnCondition(server.get(), object.get(), object->changed(), deadline,
+                                   [&] { return object->trySatisfyWait(); })
                ? WAIT_OBJECT_0
                : WAIT_TIMEOUT;
 }

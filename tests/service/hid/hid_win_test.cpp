@@ -74,6 +74,56 @@ HANDLE openVx20Keypad() {
     return handle;
 }
 
+// Reads the rest of the ring with reads that must complete at once: reports marked `first` to
+// `sent`-1, oldest first; then a read goes pending (it is cancelled and collected).
+void expectRingHolds(HANDLE handle, unsigned first, unsigned sent) {
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    for (unsigned expected = first; expected < sent; ++expected) {
+        unsigned char report[16] = {};
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event;
+        DWORD read = 0;
+        ASSERT_TRUE(ReadFile(handle, report, sizeof report, &read, &overlapped)) << expected;
+        EXPECT_EQ(read, 16u);
+        EXPECT_EQ(report[4], expected);
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+    }
+    unsigned char report[16];
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    EXPECT_FALSE(ReadFile(handle, report, sizeof report, nullptr, &overlapped));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+    CancelIoEx(handle, &overlapped);
+    DWORD ignored = 0;
+    GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
+    CloseHandle(event);
+}
+
+// How a reader waits for its read of a HID handle.
+enum class ReadWait { OnTheEvent, InGetOverlappedResult, InASynchronousRead };
+
+// One read of a keypad report, waited for as `wait` says; the report's marker, or -1 when the
+// read failed.
+int readMarker(HANDLE handle, ReadWait wait) {
+    unsigned char report[16] = {};
+    DWORD read = 0;
+    if (wait == ReadWait::InASynchronousRead) {
+        return ReadFile(handle, report, sizeof report, &read, nullptr) ? report[4] : -1;
+    }
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    BOOL done = ReadFile(handle, report, sizeof report, &read, &overlapped);
+    if (!done && GetLastError() == ERROR_IO_PENDING) {
+        if (wait == ReadWait::OnTheEvent && WaitForSingleObject(event, INFINITE) != WAIT_OBJECT_0) {
+            CancelIoEx(handle, &overlapped);
+        }
+        done = GetOverlappedResult(handle, &overlapped, &read, TRUE);
+    }
+    CloseHandle(event);
+    return done ? report[4] : -1;
+}
+
 class HidWinTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(hid_preinit(), 0); }
@@ -183,27 +233,7 @@ TEST_P(InputBufferTest, ReadsGetTheNewestReportsTheRingHolds) {
         ASSERT_TRUE(HidD_SetNumInputBuffers(handle, c.buffers));
     }
     sendWhileNobodyReads(dongle, c.sent);
-
-    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    for (unsigned expected = c.firstKept; expected < c.sent; ++expected) {
-        unsigned char report[16] = {};
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = event;
-        DWORD read = 0;
-        ASSERT_TRUE(ReadFile(handle, report, sizeof report, &read, &overlapped)) << expected;
-        EXPECT_EQ(read, 16u);
-        EXPECT_EQ(report[4], expected);
-        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
-    }
-    unsigned char report[16];
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = event;
-    EXPECT_FALSE(ReadFile(handle, report, sizeof report, nullptr, &overlapped));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
-    CancelIoEx(handle, &overlapped);
-    DWORD ignored = 0;
-    GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
-    CloseHandle(event);
+    expectRingHolds(handle, c.firstKept, c.sent);
     CloseHandle(handle);
 }
 
@@ -213,6 +243,168 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InputBufferTest,
                                            InputBufferCase{"Eight", 8, 20, 12},
                                            InputBufferCase{"LargestKeepsAll", 512, 100, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ReaderReturnCase {
+    const char* name;
+    bool waitsUntilTheHostTookAll;
+};
+
+class ReaderReturnTest : public HidWinTest,
+                         public ::testing::WithParamInterface<ReaderReturnCase> {};
+
+// A reader that has waited leaves the connection to readers for a moment before the handle's
+// own I/O thread takes it back. Reports that come meanwhile end in the ring all the same: a
+// reader that comes back at once gets just what a reader that stays away gets, and the host
+// takes everything off the connection even when no reader comes.
+TEST_P(ReaderReturnTest, ReportsThatCameAfterAWaitReachTheRingAsTheyCame) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    dongle.standIn->keypad()->setPaced(false);
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(dongle.standIn->keypad()->waitForHosts(1, std::chrono::seconds(5)));
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    unsigned char report[16];
+    ASSERT_FALSE(ReadFile(handle, report, sizeof report, nullptr, &overlapped));
+    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ASSERT_TRUE(CancelIoEx(handle, &overlapped));
+    DWORD ignored = 0;
+    EXPECT_FALSE(GetOverlappedResult(handle, &overlapped, &ignored, TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+
+    for (uint8_t marker = 0; marker < 40; ++marker) {
+        ASSERT_EQ(dongle.standIn->sendKeypadReport(keypadReport(0xE8, marker)), 1);
+    }
+    if (GetParam().waitsUntilTheHostTookAll) {
+        ASSERT_TRUE(dongle.standIn->keypad()->waitUntilHostsTookAll(std::chrono::seconds(10)));
+    }
+    expectRingHolds(handle, 8, 40);
+    CloseHandle(event);
+    CloseHandle(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderReturnTest,
+                         ::testing::Values(ReaderReturnCase{"ComesBackAtOnce", false},
+                                           ReaderReturnCase{"StaysAway", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WaitingReaderCase {
+    const char* name;
+    ReadWait wait;
+};
+
+class WaitingReaderTest : public HidWinTest,
+                          public ::testing::WithParamInterface<WaitingReaderCase> {};
+
+// However a reader waits, a report sent while it waits completes its read.
+TEST_P(WaitingReaderTest, GetsTheReportSentWhileItWaits) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(dongle.standIn->keypad()->waitForHosts(1, std::chrono::seconds(5)));
+    auto reader =
+        std::async(std::launch::async, [&] { return readMarker(handle, GetParam().wait); });
+    ASSERT_EQ(dongle.standIn->sendKeypadReport(keypadReport(0xE8, 7)), 1);
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(reader.get(), 7);
+    CloseHandle(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitingReaderTest,
+    ::testing::Values(WaitingReaderCase{"OnTheEvent", ReadWait::OnTheEvent},
+                      WaitingReaderCase{"InGetOverlappedResult", ReadWait::InGetOverlappedResult},
+                      WaitingReaderCase{"InASynchronousRead", ReadWait::InASynchronousRead}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two threads wait for their own reads of one handle: the reports complete the reads in the
+// order they were made, whichever thread watches the connection.
+TEST_F(HidWinTest, TwoWaitingReadersGetTheReportsInTheOrderOfTheirReads) {
+    auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(dongle.standIn->keypad()->waitForHosts(1, std::chrono::seconds(5)));
+    struct Read {
+        HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        OVERLAPPED overlapped{};
+        unsigned char report[16] = {};
+    };
+    Read first, second;
+    for (Read* read : {&first, &second}) {
+        read->overlapped.hEvent = read->event;
+        ASSERT_FALSE(ReadFile(handle, read->report, 16, nullptr, &read->overlapped));
+    }
+    auto waitFor = [](Read& read) {
+        return std::async(std::launch::async,
+                          [&read] { return WaitForSingleObject(read.event, INFINITE); });
+    };
+    auto firstWait = waitFor(first);
+    auto secondWait = waitFor(second);
+    ASSERT_EQ(dongle.standIn->sendKeypadReport(keypadReport(0xE8, 1)), 1);
+    ASSERT_EQ(dongle.standIn->sendKeypadReport(keypadReport(0xE8, 2)), 1);
+    for (auto* wait : {&firstWait, &secondWait}) {
+        ASSERT_EQ(wait->wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(wait->get(), WAIT_OBJECT_0);
+    }
+    EXPECT_EQ(first.report[4], 1);
+    EXPECT_EQ(second.report[4], 2);
+    CloseHandle(first.event);
+    CloseHandle(second.event);
+    CloseHandle(handle);
+}
+
+struct WaitEndCase {
+    const char* name;
+    ReadWait wait;
+    bool cancels;  // else another thread sets the read's event
+};
+
+class WaitEndTest : public HidWinTest, public ::testing::WithParamInterface<WaitEndCase> {};
+
+// A thread that waits for a read while no report comes is woken by what another thread does to
+// the read or its event.
+TEST_P(WaitEndTest, AnotherThreadEndsTheWaitOfAReaderThatGetsNoReport) {
+    const WaitEndCase& c = GetParam();
+    machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
+    HANDLE handle = openVx20Keypad();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    unsigned char report[16];
+    ASSERT_FALSE(ReadFile(handle, report, sizeof report, nullptr, &overlapped));
+    auto waiter = std::async(std::launch::async, [&]() -> DWORD {
+        if (c.wait == ReadWait::OnTheEvent) {
+            return WaitForSingleObject(event, 20000);  // a wait nothing ends fails, not hangs
+        }
+        DWORD ignored = 0;
+        return GetOverlappedResult(handle, &overlapped, &ignored, TRUE) ? ERROR_SUCCESS
+                                                                        : GetLastError();
+    });
+    if (c.cancels) {
+        ASSERT_TRUE(CancelIoEx(handle, &overlapped));
+    } else {
+        ASSERT_TRUE(SetEvent(event));
+    }
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), c.wait == ReadWait::OnTheEvent
+                                ? static_cast<DWORD>(WAIT_OBJECT_0)
+                                : static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+    CancelIoEx(handle, &overlapped);
+    DWORD ignored = 0;
+    GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
+    CloseHandle(event);
+    CloseHandle(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WaitEndTest,
+    ::testing::Values(WaitEndCase{"EventSetWhileWaitingOnIt", ReadWait::OnTheEvent, false},
+                      WaitEndCase{"CancelWhileWaitingOnTheEvent", ReadWait::OnTheEvent, true},
+                      WaitEndCase{"CancelWhileInGetOverlappedResult",
+                                  ReadWait::InGetOverlappedResult, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HidWinTest, InputBufferSizesOutsideTwoTo512AreRefused) {
     machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});

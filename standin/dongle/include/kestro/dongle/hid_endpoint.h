@@ -10,7 +10,10 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
+
+#include "kestro/dongle/link_schedule.h"
 
 namespace kestro::dongle {
 
@@ -59,9 +62,18 @@ class HidEndpoint {
     bool receiveFrom(int host);
 
   private:
+    // Whether a host connection waits to be accepted.
+    bool hostsWaiting() const;
     void dropHost(int host);
-    // Waits for the next polling interval of one direction of the link (`next`: its next slot).
-    void waitForLinkSlot(std::chrono::steady_clock::time_point& next);
+    // One direction of the link: its schedule, and the thread that sent its last report with
+    // the number of times that thread had waited for something then.
+    struct LinkDirection {
+        LinkSchedule schedule;
+        std::thread::id lastSender;
+        long lastSenderWaits = 0;
+    };
+    // Waits for the slot of the next report in one direction of the link.
+    void waitForLinkSlot(LinkDirection& link);
 
     const std::filesystem::path socketPath_;
     const uint32_t reportLength_;
@@ -69,8 +81,8 @@ class HidEndpoint {
     int listener_ = -1;
     std::mutex pacingMutex_;
     std::chrono::steady_clock::duration reportInterval_;
-    std::chrono::steady_clock::time_point nextInput_{};   // under pacingMutex_
-    std::chrono::steady_clock::time_point nextOutput_{};  // under pacingMutex_
+    LinkDirection input_;   // under pacingMutex_
+    LinkDirection output_;  // under pacingMutex_
     mutable std::mutex hostsMutex_;
     std::condition_variable hostsChanged_;
     std::vector<int> hosts_;
