@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <fcntl.h>
 
@@ -63,6 +64,31 @@ bool headerIntact(const tZd_mq_Info* info, const char* operation) {
     std::fprintf(stderr, "%s: damaged queue header\n", operation);
     return false;
 }
+
+// The queue of `mqd` locked and its header checked for one operation: error() is 0 when it is
+// usable, else the errno to report (no such queue, the lock's failure, a damaged header).
+class LockedQueue {
+  public:
+    LockedQueue(zd_mqd_t mqd, const char* operation) : info_(zd_mq_Descriptor(mqd)) {
+        if (info_ == nullptr) {
+            error_ = EBADF;
+            return;
+        }
+        lock_.emplace(info_);
+        if (lock_->result() != 0) {
+            error_ = lock_->result();
+        } else if (!headerIntact(info_, operation)) {
+            error_ = EBADMSG;
+        }
+    }
+    int error() const { return error_; }
+    tZd_mq_Info* info() const { return info_; }
+
+  private:
+    tZd_mq_Info* info_;
+    std::optional<QueueLock> lock_;
+    int error_ = 0;
+};
 
 void fillAttributes(const tZd_mq_Info* info, tZd_mq_Attr* out) {
     out->mq_flags = info->flags;
@@ -180,17 +206,11 @@ extern "C" int zd_mq_setattr(zd_mqd_t mqd, const tZd_mq_Attr* newAttr, tZd_mq_At
 }
 
 extern "C" int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned int prio) {
-    tZd_mq_Info* info = zd_mq_Descriptor(mqd);
-    if (info == nullptr) {
-        return fail(EBADF);
+    const LockedQueue queue(mqd, "mq_send");
+    if (queue.error() != 0) {
+        return fail(queue.error());
     }
-    QueueLock lock(info);
-    if (lock.result() != 0) {
-        return fail(lock.result());
-    }
-    if (!headerIntact(info, "mq_send")) {
-        return fail(EBADMSG);
-    }
+    tZd_mq_Info* info = queue.info();
     Header* header = info->header;
     if (len > static_cast<uint64_t>(header->mq_msgsize)) {
         return fail(EMSGSIZE);
@@ -247,17 +267,11 @@ extern "C" int zd_mq_send(zd_mqd_t mqd, const void* msg, size_t len, unsigned in
 }
 
 extern "C" long zd_mq_receive(zd_mqd_t mqd, void* buf, size_t bufLen, unsigned int* prio) {
-    tZd_mq_Info* info = zd_mq_Descriptor(mqd);
-    if (info == nullptr) {
-        return fail(EBADF);
+    const LockedQueue queue(mqd, "mq_receive");
+    if (queue.error() != 0) {
+        return fail(queue.error());
     }
-    QueueLock lock(info);
-    if (lock.result() != 0) {
-        return fail(lock.result());
-    }
-    if (!headerIntact(info, "mq_receive")) {
-        return fail(EBADMSG);
-    }
+    tZd_mq_Info* info = queue.info();
     Header* header = info->header;
     if (bufLen < static_cast<uint64_t>(header->mq_msgsize)) {
         return fail(EMSGSIZE);

@@ -39,6 +39,21 @@ void waitFor(tZd_KestroWifi_TcpPortInfoTag* port, int64_t msecs, Done done) {
     }
 }
 
+// The wait of an entry point: with the port locked, until `done` holds or `msecs` have passed;
+// then 1 when `result` holds, else 0 (also for an unusable port).
+template <typename Done, typename Result>
+int32_t waitOnPort(tZd_KestroWifi_TcpPortInfoTag* port, const char* entry, int64_t msecs, Done done,
+                   Result result) {
+    if (!checkPort(port, entry)) {
+        return 0;
+    }
+    lockPort(port);
+    waitFor(port, msecs, done);
+    const bool held = result();
+    unlockPort(port);
+    return held ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -219,45 +234,28 @@ int32_t zd_Kestro_Wifi_TcpWriteData(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
 
 int32_t zd_Kestro_Wifi_TcpWaitForConnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
                                            int64_t msecs) {
-    if (!checkPort(pTcpPortInfo, "TcpWaitForConnected")) {
-        return 0;
-    }
     tZd_KestroWifi_TcpPortInfoTag* port = pTcpPortInfo;
-    lockPort(port);
-    waitFor(port, msecs + kConnectGraceMs,
-            [&] { return port->connectState != ZD_KESTRO_WIFI_TCP_OPENING; });
-    const bool connected = port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED;
-    unlockPort(port);
-    return connected ? 1 : 0;
+    return waitOnPort(
+        port, "TcpWaitForConnected", msecs + kConnectGraceMs,
+        [&] { return port->connectState != ZD_KESTRO_WIFI_TCP_OPENING; },
+        [&] { return port->connectState == ZD_KESTRO_WIFI_TCP_CONNECTED; });
 }
 
 int32_t zd_Kestro_Wifi_TcpWaitForDisconnected(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
                                               int64_t msecs) {
-    if (!checkPort(pTcpPortInfo, "TcpWaitForDisconnected")) {
-        return 0;
-    }
     tZd_KestroWifi_TcpPortInfoTag* port = pTcpPortInfo;
-    lockPort(port);
-    waitFor(port, msecs, [&] { return port->connectState == ZD_KESTRO_WIFI_TCP_CLOSED; });
-    const bool closed = port->connectState == ZD_KESTRO_WIFI_TCP_CLOSED;
-    unlockPort(port);
-    return closed ? 1 : 0;
+    const auto closed = [&] { return port->connectState == ZD_KESTRO_WIFI_TCP_CLOSED; };
+    return waitOnPort(port, "TcpWaitForDisconnected", msecs, closed, closed);
 }
 
 int32_t zd_Kestro_Wifi_TcpWaitForReadReady(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo,
                                            int64_t msecs) {
-    if (!checkPort(pTcpPortInfo, "TcpWaitForReadReady")) {
-        return 0;
-    }
     tZd_KestroWifi_TcpPortInfoTag* port = pTcpPortInfo;
-    tZd_KestroWifi_TcpSystemControlTag* control = controlOf(port);
-    lockPort(port);
-    waitFor(port, msecs, [&] {
-        return control->head != nullptr || port->connectState != ZD_KESTRO_WIFI_TCP_CONNECTED;
-    });
-    const bool ready = control->head != nullptr;
-    unlockPort(port);
-    return ready ? 1 : 0;
+    const auto dataWaits = [&] { return controlOf(port)->head != nullptr; };
+    return waitOnPort(
+        port, "TcpWaitForReadReady", msecs,
+        [&] { return dataWaits() || port->connectState != ZD_KESTRO_WIFI_TCP_CONNECTED; },
+        dataWaits);
 }
 
 int32_t zd_Kestro_Wifi_TcpReadDataBytesAvailable(tZd_KestroWifi_TcpPortInfoTag* pTcpPortInfo) {
