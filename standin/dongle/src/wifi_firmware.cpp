@@ -239,8 +239,13 @@ void WifiFirmware::handleOutput(std::span<const uint8_t> report) {
     } else if (action == ReplyRule::Action::Oversize) {
         declaredLength = static_cast<uint32_t>(wf::kMaxPayload + 1);
     }
-    deliver(wf::encodeReply(request->family, request->function, *outcome.payload, declaredLength),
-            std::move(outcome.after), rule ? rule->delay : MachineDuration{},
+    std::vector<std::vector<uint8_t>> frames;
+    if (rule) {
+        frames = rule->before;
+    }
+    frames.push_back(
+        wf::encodeReply(request->family, request->function, *outcome.payload, declaredLength));
+    deliver(std::move(frames), std::move(outcome.after), rule ? rule->delay : MachineDuration{},
             action == ReplyRule::Action::Hold ? std::optional(holdGeneration) : std::nullopt);
 }
 
@@ -261,10 +266,12 @@ std::optional<ReplyRule> WifiFirmware::takeRule(uint8_t family, uint8_t function
     return rule;
 }
 
-void WifiFirmware::deliver(std::vector<uint8_t> frame, std::function<void()> after,
+void WifiFirmware::deliver(std::vector<std::vector<uint8_t>> frames, std::function<void()> after,
                            MachineDuration delay, std::optional<uint64_t> holdGeneration) {
-    auto send = [this, frame = std::move(frame), after = std::move(after)] {
-        wiring_.send(frame);
+    auto send = [this, frames = std::move(frames), after = std::move(after)] {
+        for (const std::vector<uint8_t>& frame : frames) {
+            wiring_.send(frame);
+        }
         if (after) {
             after();
         }

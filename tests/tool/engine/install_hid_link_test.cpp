@@ -104,21 +104,20 @@ TEST_F(InstallHidLinkTest, SilentDongleIsAskedElevenTimes) {
     EXPECT_EQ(dongle_->wifi()->requestCount(kSystemFamily, kModuleName), 11u);
 }
 
-// A dongle that keeps sending frames of its own between request and answer: the queries pass
-// them over and take their answers.
+// A dongle that sends frames of its own between request and answer: the queries pass them over
+// (sending the request again after each, as they do) and take their answers.
 TEST_F(InstallHidLinkTest, UnaskedFramesDoNotHideTheAnswers) {
     dongle::WifiSetup setup;
     setup.version = {1, 0, 3, 1};
     KestroInstallLink link = plug({Shape::KestroWwVx20, 0xE012, KestroDeviceType::KestroWW}, setup);
-    // "Link down" notifications (01 80), over and over.
+    // "Link down" notifications (01 80), three ahead of every answer: however late the test
+    // program reads, its input queue of 32 reports holds them all.
     std::vector<uint8_t> notification(2048);
     const uint8_t head[] = {0x96, 0x69, 0, 0, 0, 1, 0x01, 0x80, 0x00};
     std::copy(std::begin(head), std::end(head), notification.begin());
-    // Several of them before each answer, never so many that the host's input queue of 32
-    // reports could overflow while the test program waits for a busy machine.
-    dongle_->wifi()->repeatUnasked(notification, std::chrono::milliseconds(20));
     for (const uint8_t function : {0x01, 0x02}) {
-        dongle_->wifi()->script(kSystemFamily, function, {.delay = std::chrono::milliseconds(100)});
+        dongle_->wifi()->script(kSystemFamily, function,
+                                {.before = {notification, notification, notification}});
     }
     QString name;
     QString version;

@@ -83,7 +83,8 @@ struct WifiSetup {
 //   Unplug     the dongle is pulled out as the request arrives
 //   Hold       carries it out; the answer waits until releaseHeldAnswers()
 // The rule lets `skip` matching requests pass untouched first, then applies to `times` of them
-// (-1: to all that follow).
+// (-1: to all that follow). Frames in `before` go out unasked just ahead of each answer, as a
+// module busy reporting its own state may send them.
 struct ReplyRule {
     enum class Action { Answer, Drop, Refuse, Malformed, Oversize, Unplug, Hold };
     Action action = Action::Answer;
@@ -91,6 +92,7 @@ struct ReplyRule {
     MachineDuration delay{};
     int skip = 0;
     int times = -1;
+    std::vector<std::vector<uint8_t>> before;
 };
 
 // One request as the module received it, in arrival order.
@@ -198,8 +200,9 @@ class WifiFirmware {
 
     static Handler handlerFor(uint8_t family, uint8_t function);
     std::optional<ReplyRule> takeRule(uint8_t family, uint8_t function);
-    void deliver(std::vector<uint8_t> frame, std::function<void()> after, MachineDuration delay,
-                 std::optional<uint64_t> holdGeneration);
+    // Sends `frames` in order, then runs `after`.
+    void deliver(std::vector<std::vector<uint8_t>> frames, std::function<void()> after,
+                 MachineDuration delay, std::optional<uint64_t> holdGeneration);
 
     Outcome connectionStateRequest(std::span<const uint8_t> payload);
     Outcome joinRequest(std::span<const uint8_t> payload);
