@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,13 @@ void PackageInstallation::_removeOldZraAppFolder() {
     if (QFileInfo(platformPath(folder)).isDir()) {
         _removeDirAllFile(folder);
     }
+}
+
+QString PackageInstallation::freshInstallFolder() {
+    const QString folder = CSystemUtil::getInstance()->getKestroZiveZRAInHddPath();
+    _removeOldZraAppFolder();
+    QDir().mkdir(platformPath(folder));
+    return folder;
 }
 
 bool PackageInstallation::_removeDirAllFile(const QString& path) {

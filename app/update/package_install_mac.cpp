@@ -1,6 +1,5 @@
 // The macOS installation: the package's kestroZra folder holds the application as a nested
 // archive, Orbalo.zip, that is taken out first and then extracted with its links and modes.
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,16 +9,13 @@
 
 namespace {
 
-constexpr char kPackageFolder[] = "kestroZra";
 constexpr char kNestedArchive[] = "Orbalo.zip";
 
 }  // namespace
 
 bool PackageInstallation::_installUpdateFile() {
     CSystemUtil* util = CSystemUtil::getInstance();
-    const QString installFolder = util->getKestroZiveZRAInHddPath();
-    _removeOldZraAppFolder();
-    QDir().mkdir(platformPath(installFolder));
+    const QString installFolder = freshInstallFolder();
 
     const QString nestedEntry =
         QStringLiteral("%1/%2").arg(QLatin1String(kPackageFolder), QLatin1String(kNestedArchive));

@@ -27,6 +27,11 @@ class PackageInstallation {
     static bool _removeDirAllFile(const QString& path);
 
   private:
+    // The folder in the package that holds the application.
+    static constexpr char kPackageFolder[] = "kestroZra";
+
+    // Removes the install folder and creates it again, empty; its path.
+    static QString freshInstallFolder();
     int _unzipFileForOneFile(const QString& zip, const QString& destination,
                              const QString& entryName);
     int _unzipFileForAll(const QString& zip, const QString& destination);
