@@ -68,7 +68,7 @@ void MainWindowTest::setUpdateService(const std::string& base, const std::string
     qputenv("TARPEX_UPDATE_CA_FILE", QByteArray::fromStdString(caFile));
 }
 
-void MainWindowTest::openWindow(bool waitForCheck) {
+testing::AssertionResult MainWindowTest::openWindow(bool waitForCheck) {
     CZRAUpdateHandler* const updater = CZRAUpdateHandler::getInstance();
     checkSpy_ =
         std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigUpdateCheckNewVersionResult);
@@ -79,14 +79,18 @@ void MainWindowTest::openWindow(bool waitForCheck) {
     windowCreated();
     window_->show();
     if (!waitForCheck) {
-        return;
+        return testing::AssertionSuccess();
     }
-    ASSERT_TRUE(waitFor([&] { return checkSpy_->count() == 1; }));
+    if (!waitFor([&] { return checkSpy_->count() == 1; })) {
+        return testing::AssertionFailure() << "the update check never answered";
+    }
     // Without a package from the service the window turns to the receiver; the dongle's link
     // state is unknown yet, so it waits on the connecting page.
-    if (checkSpy_->at(0).at(0).toInt() != 0) {
-        ASSERT_TRUE(waitFor([&] { return visiblePage<CKestroWifiConnectingWidget>() != nullptr; }));
+    if (checkSpy_->at(0).at(0).toInt() != 0 &&
+        !waitFor([&] { return visiblePage<CKestroWifiConnectingWidget>() != nullptr; })) {
+        return testing::AssertionFailure() << "the connecting page never showed";
     }
+    return testing::AssertionSuccess();
 }
 
 QStringList MainWindowTest::visibleTexts() const {

@@ -152,7 +152,7 @@ TEST_F(HidWinTest, StalledReaderGetsTheNewest32ReportsOldestFirst) {
     auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
     Device keypad(hid_openForReportSize(kVendor, 0xE013, 16, 16));
     ASSERT_NE(keypad, nullptr);
-    sendWhileNobodyReads(dongle, 40);
+    ASSERT_NO_FATAL_FAILURE(sendWhileNobodyReads(dongle, 40));
     for (uint8_t expected = 8; expected < 40; ++expected) {
         unsigned char report[16] = {};
         ASSERT_EQ(hid_read_timeout(keypad.get(), report, sizeof report, 0), 16);
@@ -181,7 +181,7 @@ TEST_P(InputBufferTest, ReadsGetTheNewestReportsTheRingHolds) {
     if (c.buffers != 0) {
         ASSERT_TRUE(HidD_SetNumInputBuffers(handle, c.buffers));
     }
-    sendWhileNobodyReads(dongle, c.sent);
+    ASSERT_NO_FATAL_FAILURE(sendWhileNobodyReads(dongle, c.sent));
 
     HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     for (unsigned expected = c.firstKept; expected < c.sent; ++expected) {
