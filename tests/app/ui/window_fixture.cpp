@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/kestro_lib_api.h"
 #include "core/language_string.h"
@@ -26,20 +24,11 @@ namespace kestro::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int testsInThisProcess = 0;
-
-}  // namespace
-
 QString textOf(unsigned id) {
     return CLanguageString::getInstance()->getMultiStr(id);
 }
 
 void MainWindowTest::SetUp() {
-    if (++testsInThisProcess > 1) {
-        GTEST_SKIP() << "the window's singletons start once per process: run this test alone";
-    }
     ensureQtWidgetApplication();
     machine_.builder()
         .uiLanguage(machineUiLanguage())
@@ -150,12 +139,3 @@ fs::path MainWindowTest::runFlag() const {
 }
 
 }  // namespace kestro::test
-
-// The updater's thread runs until the process is gone: the test program ends as the product
-// does, without destroying static objects it may still use.
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(result);
-}

@@ -3,7 +3,7 @@
 // a folder without it), so the Wi-Fi and button handlers stay silent unless a test makes them
 // speak through their signals; the updater is the program's own, made by the window, and talks
 // to the update service named by the environment (nothing listens there unless a test offers a
-// service). Each test needs a process of its own: the window's singletons start once.
+// service). Each test runs in a process of its own: the window's singletons start once.
 #pragma once
 
 #include <gtest/gtest.h>
