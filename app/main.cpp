@@ -9,7 +9,9 @@
 #include "core/kestro_lib_platform.h"
 #include "core/language_string.h"
 #include "core/process_end.h"
+#include "core/program_log_format.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "core/zra_setting.h"
 #include "ui/main_window.h"
@@ -45,7 +47,7 @@ int runProgram(int argc, char** argv) {
 
     CKestroLibApi* const libApi = CKestroLibApi::getInstance();
     if (!libApi->loadlibraryIsSuccess()) {
-        qDebug("load library failed");
+        qCDebug(tarpexMainLog, "load library failed");
         return 0;
     }
     zd_KestroServiceInitInfoTag initInfo{};
@@ -57,9 +59,9 @@ int runProgram(int argc, char** argv) {
     CWifiKestroHandler::setSettingStore(CZRASetting::getInstance());
 
     const int model = libApi->getDeviceModel();
-    qDebug("This device model = %d", model);
+    qCDebug(tarpexMainLog, "This device model = %d", model);
     if (model != kServedDeviceModel) {
-        qDebug("This device model is invaild for this software");
+        qCDebug(tarpexMainLog, "This device model is invaild for this software");
         MessageWindow window;
         window.showMessage(CLanguageString::TEXT_INCOMPATIBLE_SOFTWARE);
         return QApplication::exec();
@@ -77,18 +79,18 @@ int runProgram(int argc, char** argv) {
     }
     if (vendorId == kVendorId && productId == kVersionRuleProductId) {
         const QString version = util->getZraExeVersionInHDD();
-        qDebug() << "qsVersion=" << version;
+        qCDebug(tarpexMainLog) << "qsVersion=" << version;
         if (version.isEmpty() ||
             util->versionCompareStr(version, QLatin1String(kMinimumInstalledVersion)) < 0) {
-            qDebug("VX20 run download zra");
+            qCDebug(tarpexMainLog, "VX20 run download zra");
             return runMainWindow(argv, argc);
         }
         startInstalledApplication(programFolder, keptArguments);
-        qDebug("VX20 run hdd zra");
+        qCDebug(tarpexMainLog, "VX20 run hdd zra");
         return 0;
     }
     startInstalledApplication(programFolder, keptArguments);
-    qDebug("run hdd zra");
+    qCDebug(tarpexMainLog, "run hdd zra");
     return 0;
 }
 
@@ -97,6 +99,7 @@ int runProgram(int argc, char** argv) {
 // The application object is never destroyed: library threads may be delivering an event when
 // the program ends.
 int main(int argc, char** argv) {
+    installProgramLogFormat();
     QApplication application(argc, argv);
     endProcess(runProgram(argc, argv));
 }

@@ -12,7 +12,7 @@ struct starter_folder {
     int pending; /* data holds a name not handed out yet */
 };
 
-static int _starter_result(BOOL done) {
+static int starter_result(BOOL done) {
     return done ? 0 : -1;
 }
 
@@ -47,11 +47,11 @@ int starter_make_folder(const char* path) {
 }
 
 int starter_remove_file(const char* path) {
-    return _starter_result(DeleteFileA(path));
+    return starter_result(DeleteFileA(path));
 }
 
 int starter_remove_folder(const char* path) {
-    return _starter_result(RemoveDirectoryA(path));
+    return starter_result(RemoveDirectoryA(path));
 }
 
 /* A junction or folder link is removed as a folder, a file link as a file; neither call
@@ -59,13 +59,13 @@ int starter_remove_folder(const char* path) {
 int starter_remove_link(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return _starter_result(RemoveDirectoryA(path));
+        return starter_result(RemoveDirectoryA(path));
     }
-    return _starter_result(DeleteFileA(path));
+    return starter_result(DeleteFileA(path));
 }
 
 int starter_rename(const char* from, const char* to) {
-    return _starter_result(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING));
+    return starter_result(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING));
 }
 
 starter_folder* starter_open_folder(const char* path) {

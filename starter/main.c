@@ -15,11 +15,11 @@
 
 enum { MODULE_NAME_STEP = 256 };
 
-static const char _gp_szIniFile[] = "update.ini";
-static const LANGID _gp_simplifiedChinese = 0x0804;
+static const char gp_szIniFile[] = "update.ini";
+static const LANGID gp_simplifiedChinese = 0x0804;
 
 /* Makes the program's own folder the current folder. */
-static void _updateKestro_ProgramFolderEnter(void) {
+static void updateKestro_ProgramFolderEnter(void) {
     DWORD capacity = MODULE_NAME_STEP;
     wchar_t* name = NULL;
     wchar_t* cut;
@@ -50,7 +50,7 @@ static void _updateKestro_ProgramFolderEnter(void) {
 }
 
 /* The refusals of the start: 1 when raskett must end with exit code 1. */
-static int _updateKestro_Refused(const tUpdateKestroConfig* config) {
+static int updateKestro_Refused(const tUpdateKestroConfig* config) {
     if (config->zipFilePath == NULL) {
         printf("'update ini is data failed\n");
         return 1;
@@ -76,8 +76,8 @@ static int _updateKestro_Refused(const tUpdateKestroConfig* config) {
 }
 
 /* The splash bitmap to show, or null when there is none. */
-static const char* _updateKestro_SplashImage(const tUpdateKestroConfig* config) {
-    if (GetUserDefaultUILanguage() == _gp_simplifiedChinese && config->initSCImg != NULL &&
+static const char* updateKestro_SplashImage(const tUpdateKestroConfig* config) {
+    if (GetUserDefaultUILanguage() == gp_simplifiedChinese && config->initSCImg != NULL &&
         _updateKestro_FileIsExist(config->initSCImg)) {
         printf("use initSCImg image\n");
         return config->initSCImg;
@@ -93,17 +93,17 @@ int wmain(int argc, wchar_t* argv[]) {
     int exitCode = 0;
     (void)argc;
     (void)argv;
-    _updateKestro_ProgramFolderEnter();
-    if (_updateKestro_ConfigRead(_gp_szIniFile, &_gp_stUpdateKestroConfig) != 0) {
-        printf("can't load '%s'\n", _gp_szIniFile);
-        _updateKestro_ConfigFree(&_gp_stUpdateKestroConfig);
+    updateKestro_ProgramFolderEnter();
+    if (updateKestro_ConfigRead(gp_szIniFile, &_gp_stUpdateKestroConfig) != 0) {
+        printf("can't load '%s'\n", gp_szIniFile);
+        updateKestro_ConfigFree(&_gp_stUpdateKestroConfig);
         return 1;
     }
-    if (_updateKestro_Refused(&_gp_stUpdateKestroConfig)) {
+    if (updateKestro_Refused(&_gp_stUpdateKestroConfig)) {
         exitCode = 1;
-    } else if ((image = _updateKestro_SplashImage(&_gp_stUpdateKestroConfig)) != NULL) {
-        exitCode = _updateKestro_SplashRun(image, _gp_stUpdateKestroConfig.zipFilePath);
+    } else if ((image = updateKestro_SplashImage(&_gp_stUpdateKestroConfig)) != NULL) {
+        exitCode = updateKestro_SplashRun(image, _gp_stUpdateKestroConfig.zipFilePath);
     }
-    _updateKestro_ConfigFree(&_gp_stUpdateKestroConfig);
+    updateKestro_ConfigFree(&_gp_stUpdateKestroConfig);
     return exitCode;
 }

@@ -12,11 +12,11 @@
 
 enum { PIECE_SIZE = 8192, ENTRY_NAME_SIZE = 1024 };
 
-static const char _gp_szIgnoredFolder[] = "__MACOSX";
+static const char gp_szIgnoredFolder[] = "__MACOSX";
 
 /* minizip opens the package through raskett's file system, so that Windows paths work. */
-static voidpf ZCALLBACK _updateKestro_PackageOpenFile(voidpf opaque, const void* filename,
-                                                      int mode) {
+static voidpf ZCALLBACK updateKestro_PackageOpenFile(voidpf opaque, const void* filename,
+                                                     int mode) {
     (void)opaque;
     if (filename == NULL ||
         (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
@@ -25,17 +25,17 @@ static voidpf ZCALLBACK _updateKestro_PackageOpenFile(voidpf opaque, const void*
     return starter_open_file(filename, "rb");
 }
 
-static unzFile _updateKestro_PackageOpen(const char* package) {
+static unzFile updateKestro_PackageOpen(const char* package) {
     zlib_filefunc64_def functions;
     fill_fopen64_filefunc(&functions);
-    functions.zopen64_file = _updateKestro_PackageOpenFile;
+    functions.zopen64_file = updateKestro_PackageOpenFile;
     return unzOpen2_64(package, &functions);
 }
 
 /* Writes the data of the current entry to `destination` in pieces; its data check is
  * verified when the entry is closed. */
-static tPackageResult _updateKestro_PackageWriteCurrent(unzFile zip, const char* destination,
-                                                        unsigned long dosDate) {
+static tPackageResult updateKestro_PackageWriteCurrent(unzFile zip, const char* destination,
+                                                       unsigned long dosDate) {
     char piece[PIECE_SIZE];
     tPackageResult result = PACKAGE_OK;
     FILE* file;
@@ -75,11 +75,11 @@ static tPackageResult _updateKestro_PackageWriteCurrent(unzFile zip, const char*
     return result;
 }
 
-tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char* entryName,
-                                                 const char* destination) {
+tPackageResult updateKestro_PackageExtractEntry(const char* package, const char* entryName,
+                                                const char* destination) {
     unz_file_info64 info;
     tPackageResult result;
-    unzFile zip = _updateKestro_PackageOpen(package);
+    unzFile zip = updateKestro_PackageOpen(package);
     if (zip == NULL) {
         return PACKAGE_MISSING;
     }
@@ -88,25 +88,25 @@ tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char
     } else if (unzGetCurrentFileInfo64(zip, &info, NULL, 0, NULL, 0, NULL, 0) != UNZ_OK) {
         result = PACKAGE_DAMAGED;
     } else {
-        result = _updateKestro_PackageWriteCurrent(zip, destination, info.dosDate);
+        result = updateKestro_PackageWriteCurrent(zip, destination, info.dosDate);
     }
     unzClose(zip);
     return result;
 }
 
-static int _updateKestro_IsSeparator(char c) {
+static int updateKestro_IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
 /* An entry name stays below the destination: not rooted, no drive or stream (":"), no "..". */
-static int _updateKestro_EntryNameIsSafe(const char* name) {
+static int updateKestro_EntryNameIsSafe(const char* name) {
     const char* part = name;
-    if (name[0] == '\0' || _updateKestro_IsSeparator(name[0]) || strchr(name, ':') != NULL) {
+    if (name[0] == '\0' || updateKestro_IsSeparator(name[0]) || strchr(name, ':') != NULL) {
         return 0;
     }
     while (*part != '\0') {
         size_t length = 0;
-        while (part[length] != '\0' && !_updateKestro_IsSeparator(part[length])) {
+        while (part[length] != '\0' && !updateKestro_IsSeparator(part[length])) {
             ++length;
         }
         if (length == 2 && part[0] == '.' && part[1] == '.') {
@@ -122,7 +122,7 @@ static int _updateKestro_EntryNameIsSafe(const char* name) {
 
 /* Creates every folder of `path` after its first `keep` characters (the destination folder);
  * with `last` also `path` itself. */
-static int _updateKestro_MakeFolders(char* path, size_t keep, int last) {
+static int updateKestro_MakeFolders(char* path, size_t keep, int last) {
     char* at;
     for (at = path + keep + 1; *at != '\0'; ++at) {
         if (*at == '/') {
@@ -138,9 +138,9 @@ static int _updateKestro_MakeFolders(char* path, size_t keep, int last) {
 }
 
 /* Writes the current entry below `folder`. */
-static tPackageResult _updateKestro_PackageUnpackCurrent(unzFile zip, const char* folder,
-                                                         const char* requiredEntry,
-                                                         int* foundRequired) {
+static tPackageResult updateKestro_PackageUnpackCurrent(unzFile zip, const char* folder,
+                                                        const char* requiredEntry,
+                                                        int* foundRequired) {
     char name[ENTRY_NAME_SIZE];
     char path[MAX_PATH];
     unz_file_info64 info;
@@ -151,10 +151,10 @@ static tPackageResult _updateKestro_PackageUnpackCurrent(unzFile zip, const char
         info.size_filename >= sizeof name) {
         return PACKAGE_DAMAGED;
     }
-    if (strstr(name, _gp_szIgnoredFolder) != NULL) {
+    if (strstr(name, gp_szIgnoredFolder) != NULL) {
         return PACKAGE_OK;
     }
-    if (!_updateKestro_EntryNameIsSafe(name)) {
+    if (!updateKestro_EntryNameIsSafe(name)) {
         printf("entry refused, it leads outside the install folder: %s\n", name);
         return PACKAGE_HOSTILE;
     }
@@ -169,26 +169,26 @@ static tPackageResult _updateKestro_PackageUnpackCurrent(unzFile zip, const char
         }
     }
     nameLength = strlen(name);
-    if (_updateKestro_IsSeparator(name[nameLength - 1])) {
+    if (updateKestro_IsSeparator(name[nameLength - 1])) {
         path[length - 1] = '\0';
-        return _updateKestro_MakeFolders(path, strlen(folder), 1) == 0 ? PACKAGE_OK
-                                                                       : PACKAGE_WRITE_FAILED;
+        return updateKestro_MakeFolders(path, strlen(folder), 1) == 0 ? PACKAGE_OK
+                                                                      : PACKAGE_WRITE_FAILED;
     }
-    if (_updateKestro_MakeFolders(path, strlen(folder), 0) != 0) {
+    if (updateKestro_MakeFolders(path, strlen(folder), 0) != 0) {
         printf("error creating the folders of %s\n", path);
         return PACKAGE_WRITE_FAILED;
     }
     if (strcmp(name, requiredEntry) == 0) {
         *foundRequired = 1;
     }
-    return _updateKestro_PackageWriteCurrent(zip, path, info.dosDate);
+    return updateKestro_PackageWriteCurrent(zip, path, info.dosDate);
 }
 
 /* Whether the files of the package fit the free space of the disk that holds `folder`: minizip
  * stops every entry at its declared size, so the declared sizes bound what is written. 1 also
  * when the space cannot be told, or when the package's directory cannot be walked: the unpacking
  * then reports the damage where it meets it. */
-static int _updateKestro_PackageFits(unzFile zip, const char* folder) {
+static int updateKestro_PackageFits(unzFile zip, const char* folder) {
     unsigned long long declared = 0;
     ULARGE_INTEGER available;
     char name[ENTRY_NAME_SIZE];
@@ -201,8 +201,8 @@ static int _updateKestro_PackageFits(unzFile zip, const char* folder) {
             return 1;
         }
         length = strlen(name);
-        if (length == 0 || _updateKestro_IsSeparator(name[length - 1]) ||
-            strstr(name, _gp_szIgnoredFolder) != NULL) {
+        if (length == 0 || updateKestro_IsSeparator(name[length - 1]) ||
+            strstr(name, gp_szIgnoredFolder) != NULL) {
             continue;
         }
         declared = info.uncompressed_size > ULLONG_MAX - declared
@@ -218,23 +218,23 @@ static int _updateKestro_PackageFits(unzFile zip, const char* folder) {
     return 0;
 }
 
-tPackageResult _updateKestro_PackageUnpack(const char* package, const char* folder,
-                                           const char* requiredEntry) {
+tPackageResult updateKestro_PackageUnpack(const char* package, const char* folder,
+                                          const char* requiredEntry) {
     tPackageResult result = PACKAGE_OK;
     int foundRequired = 0;
     int step;
-    unzFile zip = _updateKestro_PackageOpen(package);
+    unzFile zip = updateKestro_PackageOpen(package);
     if (zip == NULL) {
         printf("do_extractTargerFolder : zip file isn't exist\n");
         return PACKAGE_MISSING;
     }
-    if (!_updateKestro_PackageFits(zip, folder)) {
+    if (!updateKestro_PackageFits(zip, folder)) {
         unzClose(zip);
         return PACKAGE_WRITE_FAILED;
     }
     for (step = unzGoToFirstFile(zip); step == UNZ_OK && result == PACKAGE_OK;
          step = unzGoToNextFile(zip)) {
-        result = _updateKestro_PackageUnpackCurrent(zip, folder, requiredEntry, &foundRequired);
+        result = updateKestro_PackageUnpackCurrent(zip, folder, requiredEntry, &foundRequired);
     }
     if (result == PACKAGE_OK && step != UNZ_END_OF_LIST_OF_FILE) {
         result = PACKAGE_DAMAGED;

@@ -13,8 +13,8 @@ typedef enum {
 
 /* Writes the entry named exactly `entryName` to the file `destination` (replacing it), with the
  * entry's date and time. */
-tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char* entryName,
-                                                 const char* destination);
+tPackageResult updateKestro_PackageExtractEntry(const char* package, const char* entryName,
+                                                const char* destination);
 
 /* Writes every entry (but those whose names contain "__MACOSX") below `folder`, creating the
  * folders they need, each file with its entry's date and time. Stops at the first entry that
@@ -22,7 +22,7 @@ tPackageResult _updateKestro_PackageExtractEntry(const char* package, const char
  * an entry named `requiredEntry` was written, the result is PACKAGE_INCOMPLETE. A package whose
  * files declare more bytes than the folder's disk has free is refused (PACKAGE_WRITE_FAILED)
  * before anything is written. */
-tPackageResult _updateKestro_PackageUnpack(const char* package, const char* folder,
-                                           const char* requiredEntry);
+tPackageResult updateKestro_PackageUnpack(const char* package, const char* folder,
+                                          const char* requiredEntry);
 
 #endif

@@ -24,7 +24,7 @@ enum {
 
 /* The current time in microseconds, from the high-resolution counter (the one clock of the
  * splash, so that tests can run it faster). */
-static int64_t _updateKestro_NowMicroseconds(void) {
+static int64_t updateKestro_NowMicroseconds(void) {
     LARGE_INTEGER count;
     LARGE_INTEGER frequency;
     if (!QueryPerformanceCounter(&count) || !QueryPerformanceFrequency(&frequency) ||
@@ -38,7 +38,7 @@ static int64_t _updateKestro_NowMicroseconds(void) {
 
 /* Brings the splash to the foreground, also when another thread's window has it: this thread
  * shares that thread's input for a moment, with the foreground lock time-out at 0. */
-static void _updateKestro_BringToForeground(HWND hwnd) {
+static void updateKestro_BringToForeground(HWND hwnd) {
     const HWND foreground = GetForegroundWindow();
     const DWORD foregroundThread = GetWindowThreadProcessId(foreground, NULL);
     const DWORD thisThread = GetCurrentThreadId();
@@ -56,13 +56,13 @@ static void _updateKestro_BringToForeground(HWND hwnd) {
     AttachThreadInput(thisThread, foregroundThread, FALSE);
 }
 
-static void _updateKestro_Paint(HWND hwnd) {
+static void updateKestro_Paint(HWND hwnd) {
     PAINTSTRUCT paint;
     HDC windowDc = BeginPaint(hwnd, &paint);
     HDC memoryDc;
     if (!_gp_isSetTimer) {
         _gp_bSplashImageIsShow = 0;
-        _gp_splashImageStartTime = _updateKestro_NowMicroseconds();
+        _gp_splashImageStartTime = updateKestro_NowMicroseconds();
         _gp_isSetTimer = 1;
         SetTimer(hwnd, _gp_idTimer1, TIMER_PERIOD_MS, NULL);
     }
@@ -77,15 +77,15 @@ static void _updateKestro_Paint(HWND hwnd) {
     EndPaint(hwnd, &paint);
 }
 
-static void _updateKestro_Tick(HWND hwnd) {
-    const int64_t elapsed = _updateKestro_NowMicroseconds() - _gp_splashImageStartTime;
+static void updateKestro_Tick(HWND hwnd) {
+    const int64_t elapsed = updateKestro_NowMicroseconds() - _gp_splashImageStartTime;
     if (elapsed <= TOPMOST_PHASE_US) {
         return;
     }
     if (!_gp_bSplashImageIsShow) {
         _gp_bSplashImageIsShow = 1;
         SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        _updateKestro_BringToForeground(hwnd);
+        updateKestro_BringToForeground(hwnd);
         return;
     }
     if (elapsed > LONGEST_SPLASH_US || _updateKestro_AppRunningCheck() > 0) {
@@ -97,10 +97,10 @@ static void _updateKestro_Tick(HWND hwnd) {
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
-            _updateKestro_Paint(hwnd);
+            updateKestro_Paint(hwnd);
             return 0;
         case WM_TIMER:
-            _updateKestro_Tick(hwnd);
+            updateKestro_Tick(hwnd);
             return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd);
@@ -118,7 +118,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-static wchar_t* _updateKestro_WidePath(const char* path) {
+static wchar_t* updateKestro_WidePath(const char* path) {
     const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
     wchar_t* wide;
     if (length <= 0 || (wide = malloc(sizeof(wchar_t) * (size_t)length)) == NULL) {
@@ -131,8 +131,8 @@ static wchar_t* _updateKestro_WidePath(const char* path) {
     return wide;
 }
 
-static HBITMAP _updateKestro_BitmapLoad(const char* imagePath) {
-    wchar_t* widePath = _updateKestro_WidePath(imagePath);
+static HBITMAP updateKestro_BitmapLoad(const char* imagePath) {
+    wchar_t* widePath = updateKestro_WidePath(imagePath);
     HBITMAP bitmap = NULL;
     if (widePath != NULL) {
         bitmap = (HBITMAP)LoadImageW(NULL, widePath, IMAGE_BITMAP, 0, 0,
@@ -142,7 +142,7 @@ static HBITMAP _updateKestro_BitmapLoad(const char* imagePath) {
     return bitmap;
 }
 
-int _updateKestro_SplashRun(const char* imagePath, const char* zipFilePath) {
+int updateKestro_SplashRun(const char* imagePath, const char* zipFilePath) {
     WNDCLASSEXW windowClass;
     HWND hwnd;
     MSG msg;
@@ -158,7 +158,7 @@ int _updateKestro_SplashRun(const char* imagePath, const char* zipFilePath) {
         printf("Window Registration Failed!\n");
         return 0;
     }
-    _gp_hbmInitBmp = _updateKestro_BitmapLoad(imagePath);
+    _gp_hbmInitBmp = updateKestro_BitmapLoad(imagePath);
     if (_gp_hbmInitBmp == NULL ||
         GetObjectW(_gp_hbmInitBmp, sizeof _gp_bmInitBmp, &_gp_bmInitBmp) == 0) {
         printf("initial image is load failed\n");

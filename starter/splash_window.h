@@ -9,6 +9,6 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /* Shows the splash with the bitmap file `imagePath`, runs the install-and-start step for the
  * package `zipFilePath`, then the message loop until the splash closes. The exit code: 0. */
-int _updateKestro_SplashRun(const char* imagePath, const char* zipFilePath);
+int updateKestro_SplashRun(const char* imagePath, const char* zipFilePath);
 
 #endif

@@ -10,7 +10,7 @@ int _updateKestro_FileIsExist(const char* path) {
     return starter_is_regular_file(path);
 }
 
-static int _updateKestro_DeleteChild(const char* path, const char* name) {
+static int updateKestro_DeleteChild(const char* path, const char* name) {
     char child[MAX_PATH];
     const int length = snprintf(child, sizeof child, "%s/%s", path, name);
     if (length < 0 || (size_t)length >= sizeof child) {
@@ -51,7 +51,7 @@ int _updateKestro_recursiveDelete(const char* path) {
         printf("Couldn't open the directory - error = %lu\n", starter_last_error());
     } else {
         while ((name = starter_next_name(folder)) != NULL) {
-            if (_updateKestro_DeleteChild(path, name) != 0) {
+            if (updateKestro_DeleteChild(path, name) != 0) {
                 result = -1;
             }
         }

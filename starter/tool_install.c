@@ -8,16 +8,16 @@
 #include "file_system.h"
 #include "tool_folder.h"
 
-static const char _gp_szUnpackFolder[] = ".raskett-unpack";
-static const char _gp_szReplacedSuffix[] = ".raskett-replaced";
+static const char gp_szUnpackFolder[] = ".raskett-unpack";
+static const char gp_szReplacedSuffix[] = ".raskett-replaced";
 
-static int _updateKestro_Join(char* path, const char* folder, const char* name) {
+static int updateKestro_Join(char* path, const char* folder, const char* name) {
     const int length = snprintf(path, MAX_PATH, "%s/%s", folder, name);
     return length >= 0 && length < MAX_PATH;
 }
 
 /* Moves everything in `from` into `to`: files replace files, folders are merged. */
-static int _updateKestro_MergeFolder(const char* from, const char* to) {
+static int updateKestro_MergeFolder(const char* from, const char* to) {
     char source[MAX_PATH];
     char target[MAX_PATH];
     const char* name;
@@ -28,14 +28,14 @@ static int _updateKestro_MergeFolder(const char* from, const char* to) {
     }
     while (result == 0 && (name = starter_next_name(folder)) != NULL) {
         starter_entry_kind existing;
-        if (!_updateKestro_Join(source, from, name) || !_updateKestro_Join(target, to, name)) {
+        if (!updateKestro_Join(source, from, name) || !updateKestro_Join(target, to, name)) {
             result = -1;
             break;
         }
         existing = starter_entry_kind_of(target);
         if (starter_entry_kind_of(source) == STARTER_ENTRY_FOLDER &&
             existing == STARTER_ENTRY_FOLDER) {
-            result = _updateKestro_MergeFolder(source, target);
+            result = updateKestro_MergeFolder(source, target);
             continue;
         }
         /* A link or a folder in the way is removed itself, never followed. */
@@ -52,10 +52,10 @@ static int _updateKestro_MergeFolder(const char* from, const char* to) {
 
 /* Puts the unpacked tool folder in place of the installed one; the installed one comes back
  * when the new one cannot be moved in. */
-static int _updateKestro_SwapToolFolder(const char* unpacked, const char* installed) {
+static int updateKestro_SwapToolFolder(const char* unpacked, const char* installed) {
     char replaced[MAX_PATH];
     const int kept = starter_entry_kind_of(installed) != STARTER_ENTRY_MISSING;
-    const int length = snprintf(replaced, sizeof replaced, "%s%s", installed, _gp_szReplacedSuffix);
+    const int length = snprintf(replaced, sizeof replaced, "%s%s", installed, gp_szReplacedSuffix);
     if (length < 0 || (size_t)length >= sizeof replaced) {
         return -1;
     }
@@ -75,15 +75,15 @@ static int _updateKestro_SwapToolFolder(const char* unpacked, const char* instal
     return 0;
 }
 
-tPackageResult _updateKestro_PackageInstall(const char* package, const char* installFolder,
-                                            const char* toolFolderName, const char* toolEntry) {
+tPackageResult updateKestro_PackageInstall(const char* package, const char* installFolder,
+                                           const char* toolFolderName, const char* toolEntry) {
     char unpackFolder[MAX_PATH];
     char unpackedTool[MAX_PATH];
     char installedTool[MAX_PATH];
     tPackageResult result;
-    if (!_updateKestro_Join(unpackFolder, installFolder, _gp_szUnpackFolder) ||
-        !_updateKestro_Join(unpackedTool, unpackFolder, toolFolderName) ||
-        !_updateKestro_Join(installedTool, installFolder, toolFolderName)) {
+    if (!updateKestro_Join(unpackFolder, installFolder, gp_szUnpackFolder) ||
+        !updateKestro_Join(unpackedTool, unpackFolder, toolFolderName) ||
+        !updateKestro_Join(installedTool, installFolder, toolFolderName)) {
         return PACKAGE_WRITE_FAILED;
     }
     /* A leftover of an interrupted run goes first. */
@@ -92,9 +92,9 @@ tPackageResult _updateKestro_PackageInstall(const char* package, const char* ins
         starter_make_folder(unpackFolder) != 0) {
         return PACKAGE_WRITE_FAILED;
     }
-    result = _updateKestro_PackageUnpack(package, unpackFolder, toolEntry);
-    if (result == PACKAGE_OK && (_updateKestro_SwapToolFolder(unpackedTool, installedTool) != 0 ||
-                                 _updateKestro_MergeFolder(unpackFolder, installFolder) != 0)) {
+    result = updateKestro_PackageUnpack(package, unpackFolder, toolEntry);
+    if (result == PACKAGE_OK && (updateKestro_SwapToolFolder(unpackedTool, installedTool) != 0 ||
+                                 updateKestro_MergeFolder(unpackFolder, installFolder) != 0)) {
         result = PACKAGE_WRITE_FAILED;
     }
     _updateKestro_recursiveDelete(unpackFolder);

@@ -10,7 +10,7 @@
  * and the package holds `toolEntry` ("<toolFolderName>/mendor.exe"), the package's tool folder
  * replaces the installed one and its other entries are moved into place. On any failure the
  * install folder is left as it was. */
-tPackageResult _updateKestro_PackageInstall(const char* package, const char* installFolder,
-                                            const char* toolFolderName, const char* toolEntry);
+tPackageResult updateKestro_PackageInstall(const char* package, const char* installFolder,
+                                           const char* toolFolderName, const char* toolEntry);
 
 #endif

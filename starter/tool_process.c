@@ -7,8 +7,8 @@
 #include <string.h>
 #include <wchar.h>
 
-static const wchar_t _gp_szToolImage[] = L"mendor.exe";
-static const char _gp_szToolArgument[] = "ManualProtection";
+static const wchar_t gp_szToolImage[] = L"mendor.exe";
+static const char gp_szToolArgument[] = "ManualProtection";
 
 int _updateKestro_AppRunningCheck(void) {
     PROCESSENTRY32W entry;
@@ -21,7 +21,7 @@ int _updateKestro_AppRunningCheck(void) {
     entry.dwSize = sizeof entry;
     if (Process32FirstW(snapshot, &entry)) {
         do {
-            if (wcscmp(entry.szExeFile, _gp_szToolImage) == 0) {
+            if (wcscmp(entry.szExeFile, gp_szToolImage) == 0) {
                 ++count;
             }
         } while (Process32NextW(snapshot, &entry));
@@ -30,15 +30,15 @@ int _updateKestro_AppRunningCheck(void) {
     return count;
 }
 
-int _updateKestro_ToolStart(const char* toolPath, PROCESS_INFORMATION* process) {
+int updateKestro_ToolStart(const char* toolPath, PROCESS_INFORMATION* process) {
     STARTUPINFOA startup;
-    const size_t size = strlen(toolPath) + sizeof _gp_szToolArgument + 4;
+    const size_t size = strlen(toolPath) + sizeof gp_szToolArgument + 4;
     char* commandLine = malloc(size);
     BOOL started;
     if (commandLine == NULL) {
         return 0;
     }
-    snprintf(commandLine, size, "\"%s\" %s", toolPath, _gp_szToolArgument);
+    snprintf(commandLine, size, "\"%s\" %s", toolPath, gp_szToolArgument);
     printf("cmd:%s\n", commandLine);
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;

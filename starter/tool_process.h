@@ -11,6 +11,6 @@ int _updateKestro_AppRunningCheck(void);
 /* Starts the tool with the single argument "ManualProtection" ("\"<tool>\" ManualProtection"),
  * no inherited handles, no creation flags, this program's environment and current folder.
  * 1 and the process information in *process, else 0. */
-int _updateKestro_ToolStart(const char* toolPath, PROCESS_INFORMATION* process);
+int updateKestro_ToolStart(const char* toolPath, PROCESS_INFORMATION* process);
 
 #endif

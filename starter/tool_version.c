@@ -9,7 +9,7 @@
 enum { VERSION_PARTS = 4 };
 
 /* The path as UTF-16 text in a new buffer, null on failure. */
-static wchar_t* _updateKestro_Widen(const char* text) {
+static wchar_t* updateKestro_Widen(const char* text) {
     const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
     wchar_t* wide;
     if (length <= 0 || (wide = malloc(sizeof(wchar_t) * (size_t)length)) == NULL) {
@@ -22,7 +22,7 @@ static wchar_t* _updateKestro_Widen(const char* text) {
     return wide;
 }
 
-static char* _updateKestro_Narrow(const wchar_t* text) {
+static char* updateKestro_Narrow(const wchar_t* text) {
     const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, NULL, 0, NULL, NULL);
     char* narrow;
     if (length <= 0 || (narrow = malloc((size_t)length)) == NULL) {
@@ -36,7 +36,7 @@ static char* _updateKestro_Narrow(const wchar_t* text) {
 }
 
 /* The "FileVersion" string of a version block, as a new ANSI copy. */
-static char* _updateKestro_BlockFileVersion(const void* block) {
+static char* updateKestro_BlockFileVersion(const void* block) {
     WORD* translation = NULL;
     UINT length = 0;
     wchar_t* value = NULL;
@@ -50,10 +50,10 @@ static char* _updateKestro_BlockFileVersion(const void* block) {
     }
     snprintf(subBlock, sizeof subBlock, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
              translation[1], "FileVersion");
-    wideSubBlock = _updateKestro_Widen(subBlock);
+    wideSubBlock = updateKestro_Widen(subBlock);
     if (wideSubBlock != NULL && VerQueryValueW(block, wideSubBlock, (LPVOID*)&value, &length) &&
         length > 0) {
-        version = _updateKestro_Narrow(value);
+        version = updateKestro_Narrow(value);
     } else {
         printf("FileVersion = FALSE\n");
     }
@@ -62,7 +62,7 @@ static char* _updateKestro_BlockFileVersion(const void* block) {
 }
 
 int _updateKestro_AppFileVersionGet(const char* pFilePath, char** version) {
-    wchar_t* widePath = _updateKestro_Widen(pFilePath);
+    wchar_t* widePath = updateKestro_Widen(pFilePath);
     DWORD handle = 0;
     DWORD size;
     void* block;
@@ -83,7 +83,7 @@ int _updateKestro_AppFileVersionGet(const char* pFilePath, char** version) {
     }
     *version = NULL;
     if (GetFileVersionInfoW(widePath, handle, size, block)) {
-        *version = _updateKestro_BlockFileVersion(block);
+        *version = updateKestro_BlockFileVersion(block);
     } else {
         printf("GetFileVersionInfoW = FALSE\n");
     }
@@ -93,7 +93,7 @@ int _updateKestro_AppFileVersionGet(const char* pFilePath, char** version) {
 }
 
 /* Reads up to four parts; a part that is no number ends the reading, the rest count as 0. */
-static void _updateKestro_VersionParts(const char* text, unsigned long parts[VERSION_PARTS]) {
+static void updateKestro_VersionParts(const char* text, unsigned long parts[VERSION_PARTS]) {
     int i;
     for (i = 0; i < VERSION_PARTS; ++i) {
         parts[i] = 0;
@@ -105,12 +105,12 @@ static void _updateKestro_VersionParts(const char* text, unsigned long parts[VER
     }
 }
 
-int _updateKestro_VersionCompare(const char* first, const char* second) {
+int updateKestro_VersionCompare(const char* first, const char* second) {
     unsigned long a[VERSION_PARTS];
     unsigned long b[VERSION_PARTS];
     int i;
-    _updateKestro_VersionParts(first, a);
-    _updateKestro_VersionParts(second, b);
+    updateKestro_VersionParts(first, a);
+    updateKestro_VersionParts(second, b);
     for (i = 0; i < VERSION_PARTS; ++i) {
         if (a[i] != b[i]) {
             return a[i] < b[i] ? -1 : 1;

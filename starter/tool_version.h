@@ -7,6 +7,6 @@ int _updateKestro_AppFileVersionGet(const char* pFilePath, char** version);
 
 /* Compares up to four dot-separated decimal numbers from the left, a missing part counting as
  * 0: negative when first < second, 0 when equal, positive when first > second. */
-int _updateKestro_VersionCompare(const char* first, const char* second);
+int updateKestro_VersionCompare(const char* first, const char* second);
 
 #endif

@@ -8,10 +8,10 @@
 
 tUpdateKestroConfig _gp_stUpdateKestroConfig;
 
-static const char _gp_szSection[] = "updateKestro";
+static const char gp_szSection[] = "updateKestro";
 
 /* Replaces *field by a copy of value; a key given twice keeps its last value. */
-static int _updateKestro_ConfigStore(char** field, const char* value) {
+static int updateKestro_ConfigStore(char** field, const char* value) {
     char* copy = malloc(strlen(value) + 1);
     if (copy == NULL) {
         return 0;
@@ -24,22 +24,22 @@ static int _updateKestro_ConfigStore(char** field, const char* value) {
 
 int handler(void* user, const char* section, const char* name, const char* value) {
     tUpdateKestroConfig* config = user;
-    if (strcmp(section, _gp_szSection) != 0) {
+    if (strcmp(section, gp_szSection) != 0) {
         return 0;
     }
     if (strcmp(name, "initImg") == 0) {
-        return _updateKestro_ConfigStore(&config->initImg, value);
+        return updateKestro_ConfigStore(&config->initImg, value);
     }
     if (strcmp(name, "initSCImg") == 0) {
-        return _updateKestro_ConfigStore(&config->initSCImg, value);
+        return updateKestro_ConfigStore(&config->initSCImg, value);
     }
     if (strcmp(name, "zipFilePath") == 0) {
-        return _updateKestro_ConfigStore(&config->zipFilePath, value);
+        return updateKestro_ConfigStore(&config->zipFilePath, value);
     }
     return 0;
 }
 
-int _updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config) {
+int updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config) {
     FILE* file = starter_open_file(path, "r");
     int result;
     if (file == NULL) {
@@ -51,7 +51,7 @@ int _updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config) {
     return result < 0 ? -1 : 0;
 }
 
-void _updateKestro_ConfigFree(tUpdateKestroConfig* config) {
+void updateKestro_ConfigFree(tUpdateKestroConfig* config) {
     free(config->initImg);
     free(config->initSCImg);
     free(config->zipFilePath);

@@ -14,8 +14,8 @@ extern tUpdateKestroConfig _gp_stUpdateKestroConfig;
 int handler(void* user, const char* section, const char* name, const char* value);
 
 /* Reads the ini file into `config`: 0, or -1 when it cannot be read. */
-int _updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config);
+int updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config);
 
-void _updateKestro_ConfigFree(tUpdateKestroConfig* config);
+void updateKestro_ConfigFree(tUpdateKestroConfig* config);
 
 #endif

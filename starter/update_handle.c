@@ -12,10 +12,10 @@
 
 PROCESS_INFORMATION gPi;
 
-static const char _gp_szPublicFallback[] = "C:\\Users\\Public";
-static const char _gp_szInstallName[] = "Velmo";
-static const char _gp_szToolFolderName[] = "manualUpdateKestro";
-static const char _gp_szToolName[] = "mendor.exe";
+static const char gp_szPublicFallback[] = "C:\\Users\\Public";
+static const char gp_szInstallName[] = "Velmo";
+static const char gp_szToolFolderName[] = "manualUpdateKestro";
+static const char gp_szToolName[] = "mendor.exe";
 
 typedef struct {
     char installFolder[MAX_PATH];
@@ -26,7 +26,7 @@ typedef struct {
 } tUpdatePaths;
 
 /* Turns every backslash of `path` into "/". */
-static void _updateKestro_ForwardSlashes(char* path) {
+static void updateKestro_ForwardSlashes(char* path) {
     for (; *path != '\0'; ++path) {
         if (*path == '\\') {
             *path = '/';
@@ -35,17 +35,17 @@ static void _updateKestro_ForwardSlashes(char* path) {
 }
 
 /* A new copy of `text` with forward slashes; null without memory. */
-static char* _updateKestro_FolderCopy(const char* text) {
+static char* updateKestro_FolderCopy(const char* text) {
     char* copy = malloc(strlen(text) + 1);
     if (copy != NULL) {
         strcpy(copy, text);
-        _updateKestro_ForwardSlashes(copy);
+        updateKestro_ForwardSlashes(copy);
     }
     return copy;
 }
 
 /* An environment folder with forward slashes; null when it is not set. */
-static char* _updateKestro_EnvironmentFolder(const char* name) {
+static char* updateKestro_EnvironmentFolder(const char* name) {
     const DWORD size = GetEnvironmentVariableA(name, NULL, 0);
     char* value;
     if (size == 0 || (value = malloc(size)) == NULL) {
@@ -55,12 +55,12 @@ static char* _updateKestro_EnvironmentFolder(const char* name) {
         free(value);
         return NULL;
     }
-    _updateKestro_ForwardSlashes(value);
+    updateKestro_ForwardSlashes(value);
     return value;
 }
 
 /* The system's temporary folder, without its final separator, when TEMP is not set. */
-static char* _updateKestro_TemporaryFallback(void) {
+static char* updateKestro_TemporaryFallback(void) {
     const DWORD size = GetTempPathA(0, NULL);
     char* value;
     DWORD length;
@@ -72,23 +72,23 @@ static char* _updateKestro_TemporaryFallback(void) {
         free(value);
         return NULL;
     }
-    _updateKestro_ForwardSlashes(value);
+    updateKestro_ForwardSlashes(value);
     if (value[length - 1] == '/') {
         value[length - 1] = '\0';
     }
     return value;
 }
 
-static int _updateKestro_PathsBuild(tUpdatePaths* paths, const char* publicFolder,
-                                    const char* temporaryFolder) {
+static int updateKestro_PathsBuild(tUpdatePaths* paths, const char* publicFolder,
+                                   const char* temporaryFolder) {
     const int lengths[] = {
-        snprintf(paths->installFolder, MAX_PATH, "%s/%s", publicFolder, _gp_szInstallName),
-        snprintf(paths->toolFolder, MAX_PATH, "%s/%s/%s", publicFolder, _gp_szInstallName,
-                 _gp_szToolFolderName),
-        snprintf(paths->tool, MAX_PATH, "%s/%s/%s/%s", publicFolder, _gp_szInstallName,
-                 _gp_szToolFolderName, _gp_szToolName),
-        snprintf(paths->toolEntry, MAX_PATH, "%s/%s", _gp_szToolFolderName, _gp_szToolName),
-        snprintf(paths->temporaryCopy, MAX_PATH, "%s/%s", temporaryFolder, _gp_szToolName),
+        snprintf(paths->installFolder, MAX_PATH, "%s/%s", publicFolder, gp_szInstallName),
+        snprintf(paths->toolFolder, MAX_PATH, "%s/%s/%s", publicFolder, gp_szInstallName,
+                 gp_szToolFolderName),
+        snprintf(paths->tool, MAX_PATH, "%s/%s/%s/%s", publicFolder, gp_szInstallName,
+                 gp_szToolFolderName, gp_szToolName),
+        snprintf(paths->toolEntry, MAX_PATH, "%s/%s", gp_szToolFolderName, gp_szToolName),
+        snprintf(paths->temporaryCopy, MAX_PATH, "%s/%s", temporaryFolder, gp_szToolName),
     };
     size_t i;
     for (i = 0; i < sizeof lengths / sizeof lengths[0]; ++i) {
@@ -101,7 +101,7 @@ static int _updateKestro_PathsBuild(tUpdatePaths* paths, const char* publicFolde
 
 /* Whether the package must be installed over the installed tool: when no version can be read
  * from the installed tool, or the package's copy of it is newer or has no readable version. */
-static int _updateKestro_InstallNeeded(const char* zipFilePath, const tUpdatePaths* paths) {
+static int updateKestro_InstallNeeded(const char* zipFilePath, const tUpdatePaths* paths) {
     char* installedVersion = NULL;
     char* packageVersion = NULL;
     int needed = 1;
@@ -110,11 +110,11 @@ static int _updateKestro_InstallNeeded(const char* zipFilePath, const tUpdatePat
         return 1;
     }
     printf("pDetectToolVersion = %s\n", installedVersion);
-    if (_updateKestro_PackageExtractEntry(zipFilePath, paths->toolEntry, paths->temporaryCopy) ==
+    if (updateKestro_PackageExtractEntry(zipFilePath, paths->toolEntry, paths->temporaryCopy) ==
             PACKAGE_OK &&
         _updateKestro_AppFileVersionGet(paths->temporaryCopy, &packageVersion)) {
         printf("package tool version = %s\n", packageVersion);
-        needed = _updateKestro_VersionCompare(packageVersion, installedVersion) > 0;
+        needed = updateKestro_VersionCompare(packageVersion, installedVersion) > 0;
     }
     free(installedVersion);
     free(packageVersion);
@@ -123,32 +123,32 @@ static int _updateKestro_InstallNeeded(const char* zipFilePath, const tUpdatePat
 
 void _updateKestro_Handle(const char* zipFilePath) {
     tUpdatePaths paths;
-    char* publicFolder = _updateKestro_EnvironmentFolder("PUBLIC");
-    char* temporaryFolder = _updateKestro_EnvironmentFolder("TEMP");
+    char* publicFolder = updateKestro_EnvironmentFolder("PUBLIC");
+    char* temporaryFolder = updateKestro_EnvironmentFolder("TEMP");
     if (publicFolder == NULL) {
         printf("initial flag env path get failed\n");
-        publicFolder = _updateKestro_FolderCopy(_gp_szPublicFallback);
+        publicFolder = updateKestro_FolderCopy(gp_szPublicFallback);
     }
     if (temporaryFolder == NULL) {
-        temporaryFolder = _updateKestro_TemporaryFallback();
+        temporaryFolder = updateKestro_TemporaryFallback();
     }
     if (publicFolder == NULL || temporaryFolder == NULL ||
-        !_updateKestro_PathsBuild(&paths, publicFolder, temporaryFolder)) {
+        !updateKestro_PathsBuild(&paths, publicFolder, temporaryFolder)) {
         printf("the install paths cannot be built\n");
         free(publicFolder);
         free(temporaryFolder);
         return;
     }
-    if (_updateKestro_InstallNeeded(zipFilePath, &paths)) {
-        const tPackageResult result = _updateKestro_PackageInstall(
-            zipFilePath, paths.installFolder, _gp_szToolFolderName, paths.toolEntry);
+    if (updateKestro_InstallNeeded(zipFilePath, &paths)) {
+        const tPackageResult result = updateKestro_PackageInstall(
+            zipFilePath, paths.installFolder, gp_szToolFolderName, paths.toolEntry);
         if (result != PACKAGE_OK) {
             printf("the package was not installed (reason %d); the installed tool is kept\n",
                    (int)result);
         }
     }
     if (_updateKestro_FileIsExist(paths.tool)) {
-        _updateKestro_ToolStart(paths.tool, &gPi);
+        updateKestro_ToolStart(paths.tool, &gPi);
     } else {
         printf("no tool is installed, nothing is started\n");
     }

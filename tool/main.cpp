@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <cstring>
 
+#include "core/program_log_format.h"
 #include "device_identity_api.h"
 #include "hid.h"
+#include "mendor_log_categories.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -14,11 +16,12 @@ constexpr char kStartArgument[] = "ManualProtection";
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    installProgramLogFormat();
     if (argc != 2 || std::strcmp(argv[1], kStartArgument) != 0) {
         return 0;
     }
     if (!CDeviceIdentityApi::getInstance()->isLoaded()) {
-        qDebug("load library failed\n");
+        qCDebug(mendorMainLog, "load library failed\n");
         return 0;
     }
     // The HID write lock exists before any thread of the tool writes to a device.

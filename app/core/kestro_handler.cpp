@@ -5,6 +5,7 @@
 
 #include "core/callback_gate.h"
 #include "core/kestro_lib_api.h"
+#include "core/tarpex_log_categories.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr uint32_t kFlashPeriodMs = 500;
 }  // namespace
 
 extern "C" void CKestroHandler_getKestroButtonCB(uint32_t keyCode) {
-    qDebug("CKestroHandler_getKestroButtonCB - keyCode = %d", keyCode);
+    qCDebug(tarpexCoreLog, "CKestroHandler_getKestroButtonCB - keyCode = %d", keyCode);
     buttonGate().waitUntilOpen();
     CKestroKeyEvent event(static_cast<int>(keyCode));
     QCoreApplication::sendEvent(instance, &event);
@@ -42,10 +43,10 @@ CKestroHandler* CKestroHandler::getInstance() {
 }
 
 CKestroHandler::CKestroHandler() : m_libApi(CKestroLibApi::getInstance()) {
-    qDebug("CKestroHandler::CKestroHandler() >>>>>>>>>");
+    qCDebug(tarpexCoreLog, "CKestroHandler::CKestroHandler() >>>>>>>>>");
     start();
     connect(this, &CKestroHandler::sigKestroKeyEvent, this, &CKestroHandler::slot_KestroKeyEvent);
-    qDebug("CKestroHandler::CKestroHandler() <<<<<<<<");
+    qCDebug(tarpexCoreLog, "CKestroHandler::CKestroHandler() <<<<<<<<");
 }
 
 bool CKestroHandler::event(QEvent* e) {
@@ -57,7 +58,7 @@ bool CKestroHandler::event(QEvent* e) {
 }
 
 void CKestroHandler::slot_KestroKeyEvent(int key) {
-    qDebug("slot_KestroKeyEvent key = %d", key);
+    qCDebug(tarpexCoreLog, "slot_KestroKeyEvent key = %d", key);
     switch (key) {
         case kPlugInCode:
             emit sigKestroPlugIn();
@@ -87,13 +88,15 @@ void CKestroHandler::setLedControlType(char type) {
 }
 
 void CKestroHandler::run() {
-    qDebug("==== %s : %d >>>>>>>>", __func__, __LINE__);
+    qCDebug(tarpexCoreLog, "==== %s : %d >>>>>>>>", __func__, __LINE__);
     for (;;) {
         m_ledQueueMutex.lock();
         if (m_ledQueue.empty()) {
-            qDebug("==== %s : %d m_ledControl_WaitCond.wait >>>>", __func__, __LINE__);
+            qCDebug(tarpexCoreLog, "==== %s : %d m_ledControl_WaitCond.wait >>>>", __func__,
+                    __LINE__);
             m_ledControl_WaitCond.wait(&m_ledQueueMutex);
-            qDebug("==== %s : %d m_ledControl_WaitCond.wait <<<<", __func__, __LINE__);
+            qCDebug(tarpexCoreLog, "==== %s : %d m_ledControl_WaitCond.wait <<<<", __func__,
+                    __LINE__);
             if (m_ledQueue.empty()) {
                 m_ledQueueMutex.unlock();
                 continue;
@@ -107,7 +110,7 @@ void CKestroHandler::run() {
 }
 
 void CKestroHandler::_applyLedControlType(signed char type) {
-    qDebug("==== %s : %d, ledControlType = %d", __func__, __LINE__, type);
+    qCDebug(tarpexCoreLog, "==== %s : %d, ledControlType = %d", __func__, __LINE__, type);
     switch (type) {
         case 0:
         case kPlugInCode:
@@ -123,7 +126,7 @@ void CKestroHandler::_applyLedControlType(signed char type) {
             m_libApi->kestro_SetLedFlash(0, 0, kFlashPeriodMs);
             break;
         default:
-            qDebug("kestro led control type failed, ledControlType = %d", type);
+            qCDebug(tarpexCoreLog, "kestro led control type failed, ledControlType = %d", type);
             break;
     }
 }

@@ -11,6 +11,7 @@
 #include "core/language_choice.h"
 #include "core/language_string.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 
 namespace {
@@ -41,7 +42,7 @@ CKestroLibApi* CKestroLibApi::getInstance() {
 
 CKestroLibApi::CKestroLibApi() {
     setCurrentDirToModuleDir();
-    qDebug() << "path = " << QDir::currentPath();
+    qCDebug(tarpexCoreLog) << "path = " << QDir::currentPath();
     _loadLibrary();
 }
 
@@ -51,24 +52,24 @@ void CKestroLibApi::_loadLibrary() {
     m_KestroServiceApiLib.setFileName(
         QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kLibraryBaseName)));
     if (!m_KestroServiceApiLib.load()) {
-        qDebug("m_KestroServiceApiLib load failed\n");
+        qCDebug(tarpexCoreLog, "m_KestroServiceApiLib load failed\n");
         return;
     }
-    qDebug("m_KestroServiceApiLib load ok\n");
+    qCDebug(tarpexCoreLog, "m_KestroServiceApiLib load ok\n");
     using FuncGet = tZd_KestroServiceFunc* (*)();
     const auto funcGet = reinterpret_cast<FuncGet>(m_KestroServiceApiLib.resolve(kTableExport));
     if (funcGet == nullptr) {
-        qDebug("CKestroLibApi : error1\n");
+        qCDebug(tarpexCoreLog, "CKestroLibApi : error1\n");
         return;
     }
     m_table = funcGet();
     if (m_table == nullptr) {
-        qDebug("CKestroLibApi : error2\n");
+        qCDebug(tarpexCoreLog, "CKestroLibApi : error2\n");
         return;
     }
     m_loadSuccess = _acceptTable();
     if (!m_loadSuccess) {
-        qDebug("CKestroLibApi : lib struct failed");
+        qCDebug(tarpexCoreLog, "CKestroLibApi : lib struct failed");
     }
 }
 
@@ -83,9 +84,9 @@ bool CKestroLibApi::_acceptTable() {
     uint32_t version = 0;
     uint32_t size = 0;
     getVersion(&version, &size);
-    qDebug("CKestroLibApi : version = %d, size = %d\n", ZD_KESTRO_SERVICE_API_VERSION,
-           kExpectedTableSize);
-    qDebug("CKestroLibApi : stVersion = %d, stSize = %d\n", version, size);
+    qCDebug(tarpexCoreLog, "CKestroLibApi : version = %d, size = %d\n",
+            ZD_KESTRO_SERVICE_API_VERSION, kExpectedTableSize);
+    qCDebug(tarpexCoreLog, "CKestroLibApi : stVersion = %d, stSize = %d\n", version, size);
     return version == ZD_KESTRO_SERVICE_API_VERSION && size == kExpectedTableSize;
 }
 
@@ -103,8 +104,8 @@ void CKestroLibApi::init(char* diskPath, zd_KestroServiceInitInfoTag* initInfo) 
     getSystemLanguageID();
     CSystemUtil* const util = CSystemUtil::getInstance();
     util->createFolder(util->getDataPath());
-    qDebug(" model = %d, isHDD = %d, isWifiKestro = %d", m_deviceModel, m_isAppFromHDD,
-           m_isWifiKestro);
+    qCDebug(tarpexCoreLog, " model = %d, isHDD = %d, isWifiKestro = %d", m_deviceModel,
+            m_isAppFromHDD, m_isWifiKestro);
 }
 
 Languages_ID CKestroLibApi::getSystemLanguageID() {

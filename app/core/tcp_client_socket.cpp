@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/kestro_lib_api.h"
+#include "core/tarpex_log_categories.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ CTcpClientSocket::CTcpClientSocket(QObject* parent)
 
 bool CTcpClientSocket::connectToHost(const QString&, quint16 port, int msecs) {
     m_serverPort = port;
-    qDebug("CTcpClientSocket:connectToHost, port = %d", port);
+    qCDebug(tarpexCoreLog, "CTcpClientSocket:connectToHost, port = %d", port);
     const int64_t timeout = msecs == 0 ? kDefaultConnectTimeoutMs : msecs;
     m_libApi->kestroWifi_TcpOpenConnection(&m_port, port, kIsClient, timeout);
     return m_port != nullptr && m_libApi->kestroWifi_TcpWaitForConnected(m_port, timeout) != 0;
@@ -76,7 +77,8 @@ qint64 CTcpClientSocket::write(const char* data, qint64 size) {
             m_port, reinterpret_cast<uint8_t*>(const_cast<char*>(data + written)), step,
             kWriteStepMs);
         if (accepted < 0) {
-            qDebug(
+            qCDebug(
+                tarpexCoreLog,
                 "============= CTcpClientSocket::write Unbuffered error1 ========= serverPort = "
                 "%d, clientPort = %d",
                 m_port->serverPort, m_port->clientPort);
@@ -104,7 +106,7 @@ void CTcpClientSocket::abort() {
     if (m_port == nullptr) {
         return;
     }
-    qDebug("CTcpClientSocket::abort : serverPort = %d, clientPort = %d", m_port->serverPort,
-           m_port->clientPort);
+    qCDebug(tarpexCoreLog, "CTcpClientSocket::abort : serverPort = %d, clientPort = %d",
+            m_port->serverPort, m_port->clientPort);
     m_libApi->kestroWifi_TcpCloseConnection(m_port);
 }

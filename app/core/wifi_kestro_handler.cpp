@@ -9,6 +9,7 @@
 #include "core/callback_gate.h"
 #include "core/kestro_lib_api.h"
 #include "core/ssid_text.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_feature_gates.h"
 #include "core/wifi_scan_list.h"
 #include "core/zra_setting.h"
@@ -43,7 +44,7 @@ QString textUpToZero(const char* data, uint32_t length) {
 }  // namespace
 
 extern "C" void CWifiKestroHandler_getResponseCB(uint32_t responseCode) {
-    qDebug("CWifiKestroHandler_getResponseCB - responseCode = %d", responseCode);
+    qCDebug(tarpexWifiLog, "CWifiKestroHandler_getResponseCB - responseCode = %d", responseCode);
     wifiGate().waitUntilOpen();
     CWifiKestroResponseEvent event(static_cast<int>(responseCode));
     QCoreApplication::sendEvent(instance, &event);
@@ -100,7 +101,8 @@ bool CWifiKestroHandler::event(QEvent* e) {
 }
 
 void CWifiKestroHandler::slot_WifiKestroResponseCode(int responseCode) {
-    qDebug("CWifiKestroHandler::slot_WifiKestroResponseCode : responseCode = %d", responseCode);
+    qCDebug(tarpexWifiLog, "CWifiKestroHandler::slot_WifiKestroResponseCode : responseCode = %d",
+            responseCode);
     switch (responseCode) {
         case ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE:
             _processResponseGetWifiConnectionState();
@@ -171,7 +173,8 @@ void CWifiKestroHandler::_startFirstContact() {
 
 void CWifiKestroHandler::_processResponseGetWifiConnectionState() {
     uint32_t state = static_cast<uint32_t>(m_libApi->kestroWifi_ResponseWifiConnectionState());
-    qDebug(
+    qCDebug(
+        tarpexWifiLog,
         "_processResponseGetWifiConnectionState : wifiConnectState = %d, m_wifiConnectState = %d",
         state, m_wifiConnectState);
     if (state != kUnknown && !m_firstContactDone) {
@@ -194,7 +197,7 @@ void CWifiKestroHandler::_processResponseGetWifiConnectionState() {
     }
     bool changed = false;
     if (state != m_wifiConnectState) {
-        qDebug("wifiConnectState change from %d to %d", m_wifiConnectState, state);
+        qCDebug(tarpexWifiLog, "wifiConnectState change from %d to %d", m_wifiConnectState, state);
         m_wifiConnectState = state;
         changed = true;
         if (m_settingsRequested && (state == kNotConnected || state == kConnected) &&
@@ -209,7 +212,7 @@ void CWifiKestroHandler::_processResponseGetWifiConnectionState() {
     if (state == kConnecting) {
         _startStateTimer(kStatePollMs);
     } else if (state == kNotConnected && changed && m_firstContactDone) {
-        qDebug("_processResponseGetWifiConnectionState : retry connect wifi");
+        qCDebug(tarpexWifiLog, "_processResponseGetWifiConnectionState : retry connect wifi");
         _askForConnection();
     }
 }
@@ -236,7 +239,8 @@ void CWifiKestroHandler::_processResponseSetWifiConnection() {
 // the dongle's once more.
 void CWifiKestroHandler::_processResponseSetWifiApDefaultInfo() {
     if (m_libApi->kestroWifi_ResponseSetWifiApDefaultInfo() == ZD_KESTRO_WIFI_RESULT_FAILED) {
-        qDebug("_processResponseSetWifiApDefaultInfo : the dongle refused the settings");
+        qCDebug(tarpexWifiLog,
+                "_processResponseSetWifiApDefaultInfo : the dongle refused the settings");
         m_userConnectPending = false;
         m_wifiConnectState = kNotConnected;
         _notifyConnectResult();
@@ -265,7 +269,7 @@ void CWifiKestroHandler::slot_DetectWifiConnectStateTimeout() {
 void CWifiKestroHandler::_processGetDriverState() {
     if (!m_libApi->kestroWifi_GetDriverState()) {
         m_noDriverReported = true;
-        qDebug("_processGetDriverState : notify GUI to KestroZive no driver");
+        qCDebug(tarpexWifiLog, "_processGetDriverState : notify GUI to KestroZive no driver");
         emit sigKesroZiveNoDriver();
     }
 }
@@ -305,11 +309,13 @@ void CWifiKestroHandler::_notifyConnectResult() {
         return;
     }
     if (m_wifiConnectState == kConnected && m_notifyUIWifiConnectState != kConnected) {
-        qDebug("==== %s : %d , m_notifyUIWifiConnectState to connect", __func__, __LINE__);
+        qCDebug(tarpexWifiLog, "==== %s : %d , m_notifyUIWifiConnectState to connect", __func__,
+                __LINE__);
         m_notifyUIWifiConnectState = kConnected;
         emit sigKestroZiveConnectResult(true);
     } else if (m_wifiConnectState == kNotConnected && m_notifyUIWifiConnectState != kNotConnected) {
-        qDebug("==== %s : %d , m_notifyUIWifiConnectState to disconnect", __func__, __LINE__);
+        qCDebug(tarpexWifiLog, "==== %s : %d , m_notifyUIWifiConnectState to disconnect", __func__,
+                __LINE__);
         m_notifyUIWifiConnectState = kNotConnected;
         emit sigKestroZiveConnectResult(false);
     }
@@ -325,7 +331,7 @@ void CWifiKestroHandler::_processResponseGetWifiApDefaultInfo() {
     tZd_KestroWifi_WifiApInfoTag info{};
     m_libApi->kestroWifi_ResponseGetWifiApDefaultInfo(&info);
     if (info.ipAddr[0] == 0 && info.ipAddr[1] == 0 && info.ipAddr[2] == 0 && info.ipAddr[3] == 0) {
-        qDebug("_processResponseGetWifiApDefaultInfo : get default value failed");
+        qCDebug(tarpexWifiLog, "_processResponseGetWifiApDefaultInfo : get default value failed");
         m_ip.clear();
         m_ssid.clear();
         m_password.clear();
@@ -340,25 +346,25 @@ void CWifiKestroHandler::_processResponseGetWifiApDefaultInfo() {
                .arg(info.ipAddr[1])
                .arg(info.ipAddr[2])
                .arg(info.ipAddr[3]);
-    qDebug("wifi kestro default ip= %d.%d.%d.%d", info.ipAddr[0], info.ipAddr[1], info.ipAddr[2],
-           info.ipAddr[3]);
+    qCDebug(tarpexWifiLog, "wifi kestro default ip= %d.%d.%d.%d", info.ipAddr[0], info.ipAddr[1],
+            info.ipAddr[2], info.ipAddr[3]);
     m_ssid = decodeSsidFromDevice(textUpToZero(info.pSsid, info.ssidLen));
     if (m_ssid.isEmpty()) {
-        qDebug("wifi kestro default ssid is none");
+        qCDebug(tarpexWifiLog, "wifi kestro default ssid is none");
     } else {
-        qDebug("wifi kestro default ssid = %s", qUtf8Printable(m_ssid));
+        qCDebug(tarpexWifiLog, "wifi kestro default ssid = %s", qUtf8Printable(m_ssid));
     }
     const QString password = textUpToZero(info.pPwd, info.pwdLen);
-    qDebug(password.isEmpty() ? "wifi kestro default password is none"
-                              : "wifi kestro default password is get");
+    qCDebug(tarpexWifiLog, password.isEmpty() ? "wifi kestro default password is none"
+                                              : "wifi kestro default password is get");
     m_password = info.securityMode != 0 ? password : QString();
     m_name = textUpToZero(info.pName, info.nameLen);
-    qDebug(m_name.isEmpty() ? "wifi kestro default name is none"
-                            : "wifi kestro default name is get");
+    qCDebug(tarpexWifiLog, m_name.isEmpty() ? "wifi kestro default name is none"
+                                            : "wifi kestro default name is get");
     m_securityMode = info.securityMode;
     m_mode8021x = info.mode8021x;
-    qDebug("wifi kestro default securityMode = %d", m_securityMode);
-    qDebug("wifi kestro default 802.1xmode = %d", m_mode8021x);
+    qCDebug(tarpexWifiLog, "wifi kestro default securityMode = %d", m_securityMode);
+    qCDebug(tarpexWifiLog, "wifi kestro default 802.1xmode = %d", m_mode8021x);
     m_libApi->kestroWifi_FreeWifiApDefaultInfoData(&info);
 
     if (!m_settingsKnown) {
@@ -374,9 +380,9 @@ void CWifiKestroHandler::_processResponseGetWifiApCurrentConnectionSSID() {
     m_libApi->kestroWifi_ResponseGetWifiApCurrentConnectionSSID(&info);
     const QString ssid = textUpToZero(info.pSsid, info.ssidLen);
     if (!ssid.isEmpty()) {
-        qDebug("wifi kestro ap ssid = %s", qUtf8Printable(ssid));
+        qCDebug(tarpexWifiLog, "wifi kestro ap ssid = %s", qUtf8Printable(ssid));
     } else {
-        qDebug("wifi kestro ap ssid no get");
+        qCDebug(tarpexWifiLog, "wifi kestro ap ssid no get");
     }
     m_libApi->kestroWifi_FreeWifiApCurrentConnectionSSID(&info);
 }
@@ -393,8 +399,8 @@ void CWifiKestroHandler::_processResponseReportScanWifiAPSSIDList() {
         m_ssidList = orderScanList(parseScanAnswer(answer.pBuf, answer.bufLen));
     }
     for (qsizetype i = 0; i < m_ssidList.size(); ++i) {
-        qDebug() << "i=" << i << ", strength=" << m_ssidList[i].strength
-                 << ", ssid=" << m_ssidList[i].ssid;
+        qCDebug(tarpexWifiLog) << "i=" << i << ", strength=" << m_ssidList[i].strength
+                               << ", ssid=" << m_ssidList[i].ssid;
     }
     m_libApi->kestroWifi_FreeScanWifiAPSSIDList(&answer);
     emit sigPutWifiApSSIDSpotList(m_ssidList);
@@ -405,10 +411,11 @@ void CWifiKestroHandler::_processResponseGetSystemModuleName() {
     m_libApi->kestroWifi_ResponseGetSystemModuleName(&name);
     m_moduleName = textUpToZero(name.pModuleName, name.moduleNameLen);
     if (m_moduleName.isEmpty()) {
-        qDebug("_processResponseGetSystemModuleName : get kestro zive module name failed");
+        qCDebug(tarpexWifiLog,
+                "_processResponseGetSystemModuleName : get kestro zive module name failed");
     } else {
-        qDebug() << "_processResponseGetSystemModuleName : kestro zive module name = "
-                 << m_moduleName;
+        qCDebug(tarpexWifiLog) << "_processResponseGetSystemModuleName : kestro zive module name = "
+                               << m_moduleName;
     }
     m_libApi->kestroWifi_FreeSystemModuleName(&name);
 }
@@ -418,7 +425,7 @@ void CWifiKestroHandler::_processResponseGetSystemVersion() {
     m_libApi->kestroWifi_ResponseGetSystemVersion(m_version.data());
     if (m_version[0] + m_version[1] + m_version[2] + m_version[3] == 0) {
         m_fwVersion.clear();
-        qDebug("_processResponseGetSystemVersion : get kestro zive version failed");
+        qCDebug(tarpexWifiLog, "_processResponseGetSystemVersion : get kestro zive version failed");
         return;
     }
     m_fwVersion = QStringLiteral("%1.%2.%3.%4")
@@ -426,7 +433,8 @@ void CWifiKestroHandler::_processResponseGetSystemVersion() {
                       .arg(m_version[1])
                       .arg(m_version[2])
                       .arg(m_version[3]);
-    qDebug() << "_processResponseGetSystemVersion : get kestro zive version =" << m_fwVersion;
+    qCDebug(tarpexWifiLog) << "_processResponseGetSystemVersion : get kestro zive version ="
+                           << m_fwVersion;
 }
 
 void CWifiKestroHandler::_processResponseGetDeviceWifiMac() {
@@ -440,11 +448,12 @@ void CWifiKestroHandler::_processResponseGetDeviceWifiMac() {
         parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
     }
     if (allZero) {
-        qDebug("_processResponseGetDeviceWifiMac : get wifi mac address failed");
+        qCDebug(tarpexWifiLog, "_processResponseGetDeviceWifiMac : get wifi mac address failed");
         return;
     }
     m_macText = parts.join(QLatin1Char(':'));
-    qDebug() << "_processResponseGetDeviceWifiMac : get wifi mac address =" << m_macText;
+    qCDebug(tarpexWifiLog) << "_processResponseGetDeviceWifiMac : get wifi mac address ="
+                           << m_macText;
 }
 
 // ---- Feature gates ----

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/kestro_lib_api.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "core/zra_setting.h"
 
@@ -37,8 +38,8 @@ const char* trueOrFalse(bool value) {
 }  // namespace
 
 void CWifiKestroHandler::getWifiSettingProtectionStateFromDevice() {
-    qDebug("getWifiSettingProtectionStateFromDevice : info.nameLen = %d",
-           kProtectionItemNameLength);
+    qCDebug(tarpexWifiLog, "getWifiSettingProtectionStateFromDevice : info.nameLen = %d",
+            kProtectionItemNameLength);
     ProtectionItem item;
     m_libApi->kestroWifi_GetGeneralData(&item.record);
 }
@@ -70,7 +71,8 @@ void CWifiKestroHandler::_processResponseGetGeneralData() {
         return;
     }
     if (m_setting->getIsTestMode()) {
-        qDebug("_processResponseGetGeneralData : bIsProtection = %s", trueOrFalse(m_lockOn));
+        qCDebug(tarpexWifiLog, "_processResponseGetGeneralData : bIsProtection = %s",
+                trueOrFalse(m_lockOn));
     }
     m_setting->updateWifiSettingProtectionStateFromDevice(m_lockOn, m_lockPassword);
 }
@@ -105,27 +107,29 @@ void CWifiKestroHandler::_synchroniseSettingsLock() {
     if (!isSupportGeneralDataCMD()) {
         m_setting->restartUsbDbSetting();
     } else if (m_unlockPending) {
-        qDebug(
-            "_processResponseGetWifiApDefaultInfo : setWifiSettingProtectionStateToDevice from "
-            "reset");
+        qCDebug(tarpexWifiLog,
+                "_processResponseGetWifiApDefaultInfo : setWifiSettingProtectionStateToDevice from "
+                "reset");
         QString noPassword;
         setWifiSettingProtectionStateToDevice(false, noPassword);
         m_setting->removeUsbDb();
     } else if (m_setting->isUsbDbOpen()) {
-        qDebug(
-            "_processResponseGetWifiApDefaultInfo : setWifiSettingProtectionStateToDevice from "
-            "db");
+        qCDebug(tarpexWifiLog,
+                "_processResponseGetWifiApDefaultInfo : setWifiSettingProtectionStateToDevice from "
+                "db");
         const bool on = m_setting->getKestroZiveProtectionSwitch();
         QString password = m_setting->getKestroZiveProtectionPassword();
         if (m_setting->getIsTestMode()) {
-            qDebug("_processResponseGetWifiApDefaultInfo : bIsProtection = %s", trueOrFalse(on));
+            qCDebug(tarpexWifiLog, "_processResponseGetWifiApDefaultInfo : bIsProtection = %s",
+                    trueOrFalse(on));
         }
         setWifiSettingProtectionStateToDevice(on, password);
         m_setting->removeUsbDb();
     } else if (m_lockStateValid) {
         m_setting->removeUsbDb();
     } else {
-        qDebug("_processResponseGetWifiApDefaultInfo : lock state of the dongle unknown, kept");
+        qCDebug(tarpexWifiLog,
+                "_processResponseGetWifiApDefaultInfo : lock state of the dongle unknown, kept");
     }
     m_unlockPending = false;
 }

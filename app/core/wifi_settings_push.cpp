@@ -7,6 +7,7 @@
 #include "core/kestro_lib_api.h"
 #include "core/ssid_text.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 
 namespace {
@@ -36,7 +37,7 @@ void fillText(const QByteArray& bytes, char*& text, uint32_t& length) {
 void CWifiKestroHandler::setWifiApDefaultInfo(WifiKestro_WifApInfo info) {
     const bool ipSame = sameNonEmpty(info.ip, m_ip);
     if (!info.ssid.isEmpty()) {
-        qDebug() << "wifiApInfo.qsSsid=" << info.ssid;
+        qCDebug(tarpexWifiLog) << "wifiApInfo.qsSsid=" << info.ssid;
         info.ssid = encodeSsidForDevice(info.ssid);
     }
     const bool ssidSame = sameNonEmpty(info.ssid, m_ssid);
@@ -55,14 +56,14 @@ void CWifiKestroHandler::setWifiApDefaultInfo(WifiKestro_WifApInfo info) {
     } else {
         info.mode8021x = 0;
     }
-    qDebug() << "wifiApInfo.qsSsid=" << info.ssid;
+    qCDebug(tarpexWifiLog) << "wifiApInfo.qsSsid=" << info.ssid;
 
     m_notifyUIWifiConnectState = kUnknown;
     CSystemUtil* const util = CSystemUtil::getInstance();
     if (m_wifiConnectState == kConnected && ssidSame && passwordSame && nameSame &&
         info.securityMode == m_securityMode && mode8021xSame) {
         if (ipSame) {
-            qDebug("setWifiApDefaultInfo : data same as default value");
+            qCDebug(tarpexWifiLog, "setWifiApDefaultInfo : data same as default value");
             m_settingsTimer.stop();
             m_settingsTimer.start(hostTimerMs(kSameSettingsWaitMs));
             return;

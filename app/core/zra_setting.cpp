@@ -9,6 +9,7 @@
 #include "core/program_version.h"
 #include "core/settings_lock_device.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/zra_setting_database.h"
 #include "core/zra_setting_format.h"
 
@@ -44,7 +45,7 @@ CZRASetting::CZRASetting(const ZraRunFacts& facts, QObject* parent)
       m_deviceModel(facts.deviceModel),
       m_isAppFromHDD(facts.appFromHDD),
       m_isWifiKestro(facts.wifiKestro) {
-    qDebug("app version = %s\n", kProgramVersion);
+    qCDebug(tarpexCoreLog, "app version = %s\n", kProgramVersion);
     m_usbDb = std::make_unique<ZraSettingDatabase>(
         platformPath(QStringLiteral("%1/%2").arg(_usbDbFolder(), QLatin1String(kFileName))));
     _zraUsbSettingInit();
@@ -92,20 +93,21 @@ bool CZRASetting::isUsbDbOpen() const {
 
 // The database is opened only when the dongle already has one; it is never created here.
 void CZRASetting::_zraUsbSettingInit() {
-    qDebug("_zraUsbSettingInit");
+    qCDebug(tarpexCoreLog, "_zraUsbSettingInit");
     if (!_usesUsbDb()) {
         return;
     }
     const QString folder = _usbDbFolder();
-    qDebug() << "_zraUsbSettingInit : getUsbDataPath=" << folder;
+    qCDebug(tarpexCoreLog) << "_zraUsbSettingInit : getUsbDataPath=" << folder;
     const QString path =
         platformPath(QStringLiteral("%1/%2").arg(folder, QLatin1String(kFileName)));
     if (!QFileInfo::exists(path)) {
-        qDebug() << "_zraUsbSettingInit : dataPathForUsb isn't' exist" << m_usbDb->isOpen();
+        qCDebug(tarpexCoreLog) << "_zraUsbSettingInit : dataPathForUsb isn't' exist"
+                               << m_usbDb->isOpen();
         return;
     }
     m_usbDb->open("_zraUsbSettingInit");
-    qDebug() << "_zraUsbSettingInit : dataPathForUsb is exist" << m_usbDb->isOpen();
+    qCDebug(tarpexCoreLog) << "_zraUsbSettingInit : dataPathForUsb is exist" << m_usbDb->isOpen();
 }
 
 void CZRASetting::_kestroZiveProtectionSwitchInit() {
@@ -146,7 +148,7 @@ void CZRASetting::setKestroZiveProtectionState(bool on, const QString& password)
 void CZRASetting::updateWifiSettingProtectionStateFromDevice(bool on, const QString& password) {
     m_protectionSwitch = on ? kLocked : kUnlocked;
     m_protectionPassword = on ? password : QString();
-    qDebug("updateWifiSettingProtectionStateFromDevice - try to removeUsbDb");
+    qCDebug(tarpexCoreLog, "updateWifiSettingProtectionStateFromDevice - try to removeUsbDb");
     removeUsbDb();
 }
 
@@ -154,7 +156,7 @@ void CZRASetting::restartUsbDbSetting() {
     if (!_usesUsbDb() || m_usbDb->ensureOpen()) {
         return;
     }
-    qDebug() << "restartUsbDbSetting : getUsbDataPath=" << _usbDbFolder();
+    qCDebug(tarpexCoreLog) << "restartUsbDbSetting : getUsbDataPath=" << _usbDbFolder();
     if (!m_usbDb->open("restartUsbDbSetting")) {
         return;
     }

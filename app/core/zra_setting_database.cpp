@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include "core/shared_log_categories.h"
 #include "core/zra_setting_format.h"
 
 using namespace zra_setting;
@@ -81,9 +82,9 @@ bool ZraSettingDatabase::connect(OpenMode mode) {
 
 void ZraSettingDatabase::diagnose(const char* caller, const char* text) const {
     if (subject_.isEmpty()) {
-        qDebug("%s: %s", caller, text);
+        qCDebug(settingsDatabaseLog, "%s: %s", caller, text);
     } else {
-        qDebug("%s: %s => %s", caller, text, qUtf8Printable(subject_));
+        qCDebug(settingsDatabaseLog, "%s: %s => %s", caller, text, qUtf8Printable(subject_));
     }
 }
 
@@ -225,7 +226,7 @@ void ZraSettingDatabase::remove() {
     if (!isOpen()) {
         return;
     }
-    qDebug("removeUsbDb : remove db");
+    qCDebug(settingsDatabaseLog, "removeUsbDb : remove db");
     disconnect();
     QFile::remove(hostPath_);
 }

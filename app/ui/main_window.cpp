@@ -15,6 +15,7 @@
 #include "core/kestro_handler.h"
 #include "core/kestro_lib_api.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "core/zra_setting.h"
 #include "ui/info_bubble.h"
@@ -28,7 +29,7 @@ MainWindow::MainWindow(QWidget* parent, char** argv, int argc) : QMainWindow(par
     for (int i = 0; i < argc; ++i) {
         m_keptArguments << QString::fromLocal8Bit(argv[i]);
     }
-    qDebug("MainWindow::MainWindow()");
+    qCDebug(tarpexUiLog, "MainWindow::MainWindow()");
 
     CKestroLibApi* const libApi = CKestroLibApi::getInstance();
     m_languageId = libApi->getSystemLanguageID();
@@ -148,7 +149,7 @@ void MainWindow::hideAllWidget() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::Close) {
         if (m_closeLock) {
-            qWarning("eventFilter - QEvent::Close - ignore\n");
+            qCWarning(tarpexUiLog, "eventFilter - QEvent::Close - ignore\n");
             event->ignore();
             return true;
         }

@@ -12,6 +12,7 @@
 
 #include "core/kestro_lib_platform.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "core/zra_setting.h"
 #include "ui/main_window.h"
@@ -29,7 +30,7 @@ constexpr int kRunFlagPollMs = 50;
 }  // namespace
 
 void MainWindow::slot_UpdateCheckNewVersionResult(int result) {
-    qDebug("slot_UpdateCheckNewVersionResult : result = %d", result);
+    qCDebug(tarpexUiLog, "slot_UpdateCheckNewVersionResult : result = %d", result);
     if (result == 0) {
         m_isDeviceDownload = false;
         CZRAUpdateHandler::getInstance()->setUpdateActive(ZraUpdateDownloadFromService);
@@ -72,12 +73,12 @@ void MainWindow::slot_SaveFileProgress(double fraction, qint64, qint64) {
 
 void MainWindow::slot_UpdateDownloadUpdateResult(bool result, unsigned int state, QString) {
     if (result) {
-        qDebug("slot_UpdateDownloadUpdateResult success");
+        qCDebug(tarpexUiLog, "slot_UpdateDownloadUpdateResult success");
         drawInstallFileUIPage();
         CZRAUpdateHandler::getInstance()->setUpdateActive(ZraUpdateInstall);
         return;
     }
-    qDebug("slot_UpdateDownloadUpdateResult failed, state = %d", state);
+    qCDebug(tarpexUiLog, "slot_UpdateDownloadUpdateResult failed, state = %d", state);
     switch (state) {
         case ZraDownloadServiceFailed:
         case ZraDownloadServiceCancelled:
@@ -121,8 +122,8 @@ void MainWindow::slot_InstallFileResult(bool result) {
 
 void MainWindow::_downloadFileFromDevice() {
     m_isDeviceDownload = true;
-    qDebug("_downloadFileFromDevice : m_bIsGetKestroWifiStateFirst = %d",
-           m_bIsGetKestroWifiStateFirst);
+    qCDebug(tarpexUiLog, "_downloadFileFromDevice : m_bIsGetKestroWifiStateFirst = %d",
+            m_bIsGetKestroWifiStateFirst);
     if (m_noFile) {
         drawPairingFailedUIPage(PairingFailedNoFile);
     } else if (m_noDriver) {
@@ -150,7 +151,7 @@ bool MainWindow::_isDownloadPageVisible() const {
 }
 
 void MainWindow::slot_KestroZiveConnectResult(bool result) {
-    qDebug("=== slot_KestroZiveConnectResult : %d", result);
+    qCDebug(tarpexUiLog, "=== slot_KestroZiveConnectResult : %d", result);
     m_bIsGetKestroWifiStateFirst = true;
     const bool changed = result != m_lastConnectResult;
     if (changed && result) {
@@ -192,11 +193,11 @@ void MainWindow::slot_PutWifiApSSIDSpotList(QList<WifiKestro_SSID_Info> list) {
 }
 
 void MainWindow::slot_KesroZiveNoDriver() {
-    qDebug("slot_KesroZiveNoDriver");
+    qCDebug(tarpexUiLog, "slot_KesroZiveNoDriver");
 }
 
 void MainWindow::slot_NotifyConnectToKestroDevice() {
-    qDebug("slot_NotifyConnectToKestroDevice");
+    qCDebug(tarpexUiLog, "slot_NotifyConnectToKestroDevice");
     m_firstContact = true;
     if (m_connectingWidget != nullptr && m_connectingWidget->isVisible()) {
         m_connectingWidget->setConnectToKestroDevice(true);
@@ -205,7 +206,7 @@ void MainWindow::slot_NotifyConnectToKestroDevice() {
 }
 
 void MainWindow::slot_KestroPlugIn() {
-    qDebug("slot_KestroPlugIn");
+    qCDebug(tarpexUiLog, "slot_KestroPlugIn");
 }
 
 void MainWindow::slot_KestroPlugOut() {
@@ -281,7 +282,8 @@ void MainWindow::slot_RequstManualSetting() {
 }
 
 void MainWindow::slot_SelectSsid(QString qsSsid, unsigned char securityMode) {
-    qDebug() << "slot_SelectSsid : qsSsid =" << qsSsid << ", securityMode=" << securityMode;
+    qCDebug(tarpexUiLog) << "slot_SelectSsid : qsSsid =" << qsSsid
+                         << ", securityMode=" << securityMode;
     drawKestroWriteConnectInfoUIPage(qsSsid, securityMode);
 }
 

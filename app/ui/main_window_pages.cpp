@@ -12,6 +12,7 @@
 
 #include "core/kestro_lib_api.h"
 #include "core/language_string.h"
+#include "core/tarpex_log_categories.h"
 #include "ui/info_bubble.h"
 #include "ui/main_window.h"
 #include "ui/manual_setting_widget.h"
@@ -260,7 +261,7 @@ void MainWindow::drawInstallFileFailedUIPage() {
 }
 
 void MainWindow::drawPairingFailedUIPage(unsigned type) {
-    qDebug("drawPairingFailedUIPage");
+    qCDebug(tarpexUiLog, "drawPairingFailedUIPage");
     hideAllWidget();
     ProduceBackgroundImage(kPageWidth, kPageHeight);
     m_pairingFailedType = type;
@@ -337,7 +338,7 @@ void MainWindow::_createScanListPage() {
 }
 
 void MainWindow::drawScanningSsidListUIPage() {
-    qDebug("drawScanningSsidListUIPage");
+    qCDebug(tarpexUiLog, "drawScanningSsidListUIPage");
     hideAllWidget();
     ProduceBackgroundImage(kPageWidth, kScanPageHeight);
     if (m_scanListWidget == nullptr) {

@@ -10,6 +10,7 @@
 
 #include "core/language_string.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "ui/image_push_button.h"
 #include "ui/kestro_icon_sheet.h"
@@ -190,7 +191,8 @@ void CKestroManualSettingWidget::updateManualSettingUI(bool reset) {
         mode = m_securityComboBox->currentData().toUInt();
     }
     m_securityComboBox->show();
-    qDebug() << "m_pSecurityComboBox->currentIndex()=" << m_securityComboBox->currentIndex();
+    qCDebug(tarpexUiLog) << "m_pSecurityComboBox->currentIndex()="
+                         << m_securityComboBox->currentIndex();
 
     const ModeLayout layout = layoutFor(mode);
     setFixedSize(kPageWidth, layout.pageHeight);
@@ -223,7 +225,7 @@ void CKestroManualSettingWidget::updateManualSettingUI(bool reset) {
 
 void CKestroManualSettingWidget::slot_SecurityComboBoxCurrentIndexChanged(int index) {
     const unsigned int mode = m_securityComboBox->itemData(index).toUInt();
-    qDebug("slot_SecurityComboBoxCurrentIndexChanged : securityMode = %d", mode);
+    qCDebug(tarpexUiLog, "slot_SecurityComboBoxCurrentIndexChanged : securityMode = %d", mode);
     emit sigManualSettingChangeSecurityMode(mode);
 }
 
@@ -252,8 +254,8 @@ void CKestroManualSettingWidget::slot_SaveButton() {
     unsigned errorText = CLanguageString::TEXT_INVALID_SSID;
     WifiKestro_WifApInfo info;
     info.securityMode = static_cast<uint8_t>(mode);
-    qDebug("slot_SaveButton : ssidLen = %d, ssidUtf8Len = %d", static_cast<int>(length),
-           static_cast<int>(utf8Length));
+    qCDebug(tarpexUiLog, "slot_SaveButton : ssidLen = %d, ssidUtf8Len = %d",
+            static_cast<int>(length), static_cast<int>(utf8Length));
 
     if (length == utf8Length) {
         if (length > kSsidMaxAsciiLength) {

@@ -9,6 +9,7 @@
 #include "core/language_string.h"
 #include "core/platform_paths.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "ui/window_look.h"
 
 namespace {
@@ -68,7 +69,7 @@ void CKestroNoDriverWidget::_checkIsHasDriverTool() {
     const QString path = QStringLiteral("%1/%2")
                              .arg(platformCurrentPath().left(2), QLatin1String(kDriverSetupFile))
                              .replace(QLatin1Char('\\'), QLatin1Char('/'));
-    qDebug() << "KestroZive driver path = " << path;
+    qCDebug(tarpexUiLog) << "KestroZive driver path = " << path;
     m_isFoundDriverTool = QFileInfo(platformPath(path)).isFile();
     m_driverSetupPath = m_isFoundDriverTool ? path : QString();
 }

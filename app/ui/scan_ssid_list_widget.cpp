@@ -7,6 +7,7 @@
 
 #include "core/language_string.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_kestro_handler.h"
 #include "ui/image_push_button.h"
 #include "ui/info_bubble.h"
@@ -122,7 +123,7 @@ void CKestroScanSsidListWidget::showScanning() {
 }
 
 void CKestroScanSsidListWidget::showScanResult(const QList<WifiKestro_SSID_Info>& list) {
-    qDebug("showScanResult >>>>>");
+    qCDebug(tarpexUiLog, "showScanResult >>>>>");
     _removeAllRows();
     const CWifiKestroHandler* const handler = CWifiKestroHandler::getInstance();
     for (const WifiKestro_SSID_Info& entry : list) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "core/language_string.h"
+#include "core/tarpex_log_categories.h"
 #include "ui/kestro_icon_sheet.h"
 
 CKestroSsidListPushButton::CKestroSsidListPushButton(const WifiKestro_SSID_Info& entry,
@@ -13,7 +14,7 @@ CKestroSsidListPushButton::CKestroSsidListPushButton(const WifiKestro_SSID_Info&
 }
 
 void CKestroSsidListPushButton::slot_clickButton() {
-    qDebug() << "qsSsid =" << m_entry.ssid << ", securityMode=" << m_entry.securityMode;
+    qCDebug(tarpexUiLog) << "qsSsid =" << m_entry.ssid << ", securityMode=" << m_entry.securityMode;
     emit sigSelectSsid(m_entry.ssid, m_entry.securityMode);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/language_string.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/wifi_password_rule.h"
 
 std::optional<WifiEntryProblem> completeWifiEntry(WifiKestro_WifApInfo& info,
@@ -21,16 +22,16 @@ std::optional<WifiEntryProblem> completeWifiEntry(WifiKestro_WifApInfo& info,
     }
     if (entry.needsPassword) {
         const bool valid = util->checkWifiPasswordIsValid(info.securityMode, entry.password);
-        qDebug() << "qsPassword check, bIsValid = " << valid;
+        qCDebug(tarpexUiLog) << "qsPassword check, bIsValid = " << valid;
         if (!valid) {
             return WifiEntryProblem{CLanguageString::TEXT_INVALID_PASSWORD, Field::Password};
         }
         info.password = entry.password;
     }
     QString ipAddress = entry.ipAddress;
-    qDebug() << "1- qsIpAddress = " << ipAddress;
+    qCDebug(tarpexUiLog) << "1- qsIpAddress = " << ipAddress;
     const bool ipValid = util->checkIpAddressIsValid(ipAddress);
-    qDebug() << "2 - qsIpAddress = " << ipAddress << ", bIsValid = " << ipValid;
+    qCDebug(tarpexUiLog) << "2 - qsIpAddress = " << ipAddress << ", bIsValid = " << ipValid;
     if (!ipValid) {
         return WifiEntryProblem{CLanguageString::TEXT_INVALID_IP, Field::IpAddress};
     }

@@ -8,6 +8,7 @@
 
 #include "core/language_string.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "ui/wifi_entry_check.h"
 #include "ui/window_look.h"
 
@@ -177,7 +178,7 @@ void CKestroWriteConnectInfoWidget::slot_SaveButton() {
     info.ssid = m_ssid;
     info.securityMode = static_cast<uint8_t>(m_securityMode);
     const QString ipAddress = m_ipEdit->text();
-    qDebug() << "qsIpAddress = " << ipAddress;
+    qCDebug(tarpexUiLog) << "qsIpAddress = " << ipAddress;
     const auto problem =
         completeWifiEntry(info, {.needsUserName = is8021xMode(m_securityMode),
                                  .needsPassword = m_securityMode >= 1 && m_securityMode <= 7,

@@ -19,31 +19,44 @@ void BackgroundMd5::add(QByteArray block) {
     m_changed.wait(lock, [this] { return m_pendingBytes < kMaxPendingBytes; });
     m_pendingBytes += block.size();
     m_blocks.push_back(std::move(block));
+    const bool batchReady = m_pendingBytes >= kBatchBytes;
     lock.unlock();
-    m_changed.notify_all();
+    // Below a batch the hashing thread sleeps on: one wake per batch instead of one per block.
+    if (batchReady) {
+        m_changed.notify_all();
+    }
 }
 
 QByteArray BackgroundMd5::result() {
     std::unique_lock lock(m_mutex);
+    m_resultWanted = true;
+    m_changed.notify_all();
     m_changed.wait(lock, [this] { return m_blocks.empty() && !m_hashing; });
+    m_resultWanted = false;
     return m_hash.result();
 }
 
 void BackgroundMd5::hashBlocks() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_blocks.empty(); });
+        m_changed.wait(lock, [this] {
+            return m_stopping || m_pendingBytes >= kBatchBytes ||
+                   (m_resultWanted && !m_blocks.empty());
+        });
+        // Once awake, hashes until the queue is empty.
+        while (!m_stopping && !m_blocks.empty()) {
+            const QByteArray block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+            m_hashing = true;
+            lock.unlock();
+            m_hash.addData(block);
+            lock.lock();
+            m_hashing = false;
+            m_pendingBytes -= block.size();
+            m_changed.notify_all();
+        }
         if (m_stopping) {
             return;
         }
-        const QByteArray block = std::move(m_blocks.front());
-        m_blocks.pop_front();
-        m_hashing = true;
-        lock.unlock();
-        m_hash.addData(block);
-        lock.lock();
-        m_hashing = false;
-        m_pendingBytes -= block.size();
-        m_changed.notify_all();
     }
 }

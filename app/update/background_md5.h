@@ -1,6 +1,8 @@
 // MD5 of a stream of blocks, computed on a thread of its own: whoever hands a block over goes
 // on at once (a download keeps receiving and writing while the package is hashed). Blocks are
 // hashed in the order they were added; at most kMaxPendingBytes wait, beyond that add() waits.
+// The hashing thread is woken once kBatchBytes wait (or the result is asked for), so a stream
+// of small blocks costs one thread hand-over per batch rather than one per block.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +15,8 @@
 class BackgroundMd5 {
   public:
     static constexpr qint64 kMaxPendingBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kBatchBytes = 512 * 1024;
+    static_assert(kBatchBytes <= kMaxPendingBytes, "a full queue must wake the hashing thread");
 
     // Starts the hashing thread.
     BackgroundMd5();
@@ -36,7 +40,8 @@ class BackgroundMd5 {
     std::condition_variable m_changed;
     std::deque<QByteArray> m_blocks;
     qint64 m_pendingBytes = 0;
-    bool m_hashing = false;  // a block taken from the queue is being hashed
+    bool m_hashing = false;       // a block taken from the queue is being hashed
+    bool m_resultWanted = false;  // result() waits: the queue is hashed however short
     bool m_stopping = false;
     QCryptographicHash m_hash{QCryptographicHash::Md5};
     std::thread m_thread;  // last: starts once the members above exist

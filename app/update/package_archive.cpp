@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/platform_paths.h"
+#include "core/tarpex_log_categories.h"
 #include "update/package_entry_files.h"
 #include "update/package_entry_path.h"
 
@@ -223,7 +224,7 @@ void Extraction::removeLinks() {
 
 int Extraction::extractEntries() {
     if (m_zip.isEmpty()) {
-        qDebug("do_extractTargerFolder : zip file isn't exist\n");
+        qCDebug(tarpexUpdateLog, "do_extractTargerFolder : zip file isn't exist\n");
         return kOutputFailed;
     }
     Archive archive = openArchive(m_zip);
@@ -231,26 +232,26 @@ int Extraction::extractEntries() {
     unz_global_info64 global{};
     int error = unzGetGlobalInfo64(m_archive, &global);
     if (error != UNZ_OK) {
-        qDebug("error %d with zipfile in unzGetGlobalInfo \n", error);
+        qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGetGlobalInfo \n", error);
         return error;
     }
     m_buffer.reset(new (std::nothrow) char[kCopyBufferBytes]);
     if (!m_buffer) {
-        qDebug("Error allocating memory\n");
+        qCDebug(tarpexUpdateLog, "Error allocating memory\n");
         return kNoCopyBuffer;
     }
     unsigned total = 0;
     if (m_selection != Selection::OneEntry) {
         if (countEntries(m_zip, QString::fromLatin1(m_selector), &total) != 0) {
-            qDebug("%s : get total count failed", operationName());
+            qCDebug(tarpexUpdateLog, "%s : get total count failed", operationName());
             return kOutputFailed;
         }
         if (m_selection == Selection::Folder) {
-            qDebug("_unzipFileForOneFolder : total = %u", total);
+            qCDebug(tarpexUpdateLog, "_unzipFileForOneFolder : total = %u", total);
         }
     }
     if (!m_root.valid()) {
-        qDebug() << operationName() << ": no destination" << m_destination;
+        qCDebug(tarpexUpdateLog) << operationName() << ": no destination" << m_destination;
         return kOutputFailed;
     }
 
@@ -266,7 +267,7 @@ int Extraction::extractEntries() {
         error = unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name - 1, nullptr, 0,
                                         nullptr, 0);
         if (error != UNZ_OK) {
-            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", error);
+            qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGetCurrentFileInfo\n", error);
             return error;
         }
         const QByteArray entryName(name);
@@ -286,7 +287,7 @@ int Extraction::extractEntries() {
         if (i + 1 < global.number_entry) {
             error = unzGoToNextFile(m_archive);
             if (error != UNZ_OK) {
-                qDebug("error %d with zipfile in unzGoToNextFile\n", error);
+                qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGoToNextFile\n", error);
                 return error;
             }
         }
@@ -308,7 +309,8 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
         return 0;
     }
     if (!package_entry_path::isSafeEntryName(name)) {
-        qDebug() << operationName() << ": entry leads out of the destination:" << entryName;
+        qCDebug(tarpexUpdateLog) << operationName()
+                                 << ": entry leads out of the destination:" << entryName;
         return kOutputFailed;
     }
     const QByteArray filePart = filePartOf(name);
@@ -322,18 +324,19 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
         m_destination +
         QString::fromLocal8Bit(m_selection == Selection::OneEntry ? filePartOf(m_selector) : name);
     if (m_selection == Selection::OneEntry) {
-        qDebug() << "namePath=" << output;
+        qCDebug(tarpexUpdateLog) << "namePath=" << output;
     }
     int error = unzOpenCurrentFilePassword(m_archive, nullptr);
     if (error != UNZ_OK) {
-        qDebug("error %d with zipfile in unzOpenCurrentFilePassword\n", error);
+        qCDebug(tarpexUpdateLog, "error %d with zipfile in unzOpenCurrentFilePassword\n", error);
         unzCloseCurrentFile(m_archive);
         return error;
     }
     const fs::path host = hostPathOf(output);
     std::error_code removeError;
     if (!m_root.holdsFolderOf(host)) {
-        qDebug() << operationName() << ": entry would be written outside:" << entryName;
+        qCDebug(tarpexUpdateLog) << operationName()
+                                 << ": entry would be written outside:" << entryName;
         error = kOutputFailed;
     } else if ((fs::is_symlink(host) || fs::exists(host)) && !fs::remove(host, removeError)) {
         error = kOutputFailed;
@@ -350,7 +353,7 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
     *extracted = true;
     error = unzCloseCurrentFile(m_archive);
     if (error != UNZ_OK) {
-        qDebug("error %d with zipfile in unzCloseCurrentFile\n", error);
+        qCDebug(tarpexUpdateLog, "error %d with zipfile in unzCloseCurrentFile\n", error);
         return error;
     }
     return 0;
@@ -360,29 +363,31 @@ int Extraction::writeLink(const QByteArray& name, const fs::path& output) {
     std::memset(m_buffer.get(), 0, kCopyBufferBytes);
     const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kCopyBufferBytes);
     if (read < 0) {
-        qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+        qCDebug(tarpexUpdateLog, "error %d with zipfile in unzReadCurrentFile\n", read);
         return read;
     }
     if (read == int(kCopyBufferBytes)) {
-        qDebug() << "_unzipFileForAll : link target too long:" << name;
+        qCDebug(tarpexUpdateLog) << "_unzipFileForAll : link target too long:" << name;
         return kOutputFailed;
     }
     const QByteArray target(m_buffer.get());
     if (!package_entry_path::isSafeLinkTarget(name, target)) {
-        qDebug() << "_unzipFileForAll : link leads out of the destination:" << name << target;
+        qCDebug(tarpexUpdateLog) << "_unzipFileForAll : link leads out of the destination:" << name
+                                 << target;
         return kOutputFailed;
     }
     const QString hostPath = QString::fromStdString(output.string());
     if (!package_entry_files::createLink(hostPath, target)) {
-        qWarning("errno: %s", std::strerror(errno));
-        qDebug("error %d with zipfile in symlink, name = %s\n", kOutputFailed,
-               output.string().c_str());
+        qCWarning(tarpexUpdateLog, "errno: %s", std::strerror(errno));
+        qCDebug(tarpexUpdateLog, "error %d with zipfile in symlink, name = %s\n", kOutputFailed,
+                output.string().c_str());
         return kOutputFailed;
     }
     m_links.push_back(output);
     // Followed through the links already written, the new one must stay inside as well.
     if (!m_root.contains(output)) {
-        qDebug() << "_unzipFileForAll : link leads out of the destination:" << name << target;
+        qCDebug(tarpexUpdateLog) << "_unzipFileForAll : link leads out of the destination:" << name
+                                 << target;
         return kOutputFailed;
     }
     return 0;
@@ -398,21 +403,21 @@ int Extraction::writeFile(const QByteArray& name, const QString& output,
             createFolder(m_destination + QString::fromLocal8Bit(folder));
         }
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qDebug("error opening %s\n", name.constData());
+            qCDebug(tarpexUpdateLog, "error opening %s\n", name.constData());
             return 0;
         }
     }
     for (;;) {
         const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kCopyBufferBytes);
         if (read < 0) {
-            qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+            qCDebug(tarpexUpdateLog, "error %d with zipfile in unzReadCurrentFile\n", read);
             return read;
         }
         if (read == 0) {
             break;
         }
         if (file.write(m_buffer.get(), read) != read) {
-            qDebug("error in writing extracted file\n");
+            qCDebug(tarpexUpdateLog, "error in writing extracted file\n");
             return kOutputFailed;
         }
     }
@@ -463,8 +468,8 @@ int Extraction::checkRoom() {
     }
     const std::optional<uint64_t> room = package_entry_files::freeBytesAt(m_destination);
     if (room && declared > *room) {
-        qDebug() << operationName() << ": no room for" << declared << "bytes in" << m_destination
-                 << "," << *room << "free";
+        qCDebug(tarpexUpdateLog) << operationName() << ": no room for" << declared << "bytes in"
+                                 << m_destination << "," << *room << "free";
         return kOutputFailed;
     }
     return 0;
@@ -475,8 +480,8 @@ int Extraction::checkRoom() {
 int Extraction::checkLinks() {
     for (const fs::path& link : m_links) {
         if (!m_root.contains(link)) {
-            qDebug() << "_unzipFileForAll : link leads out of the destination:"
-                     << QString::fromStdString(link.string());
+            qCDebug(tarpexUpdateLog) << "_unzipFileForAll : link leads out of the destination:"
+                                     << QString::fromStdString(link.string());
             return kOutputFailed;
         }
     }
@@ -501,18 +506,18 @@ int extractFolder(const QString& zip, const QString& destination, const QString&
 int countEntries(const QString& zip, const QString& prefix, unsigned* count) {
     const QString path = zipPathOf(zip);
     if (path.isEmpty()) {
-        qDebug("no zip file\n");
+        qCDebug(tarpexUpdateLog, "no zip file\n");
         return kOutputFailed;
     }
     Archive archive = openArchive(path);
     if (!archive) {
-        qDebug() << "Cannot open " << path;
+        qCDebug(tarpexUpdateLog) << "Cannot open " << path;
         return kOutputFailed;
     }
     unz_global_info64 global{};
     int error = unzGetGlobalInfo64(archive.get(), &global);
     if (error != UNZ_OK) {
-        qDebug() << "error " << error << " with zipfile in unzGetGlobalInfo";
+        qCDebug(tarpexUpdateLog) << "error " << error << " with zipfile in unzGetGlobalInfo";
         return error;
     }
     if (prefix.isEmpty()) {
@@ -527,7 +532,7 @@ int countEntries(const QString& zip, const QString& prefix, unsigned* count) {
         error = unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name - 1, nullptr, 0,
                                         nullptr, 0);
         if (error != UNZ_OK) {
-            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", error);
+            qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGetCurrentFileInfo\n", error);
             return error;
         }
         if (QByteArray(name).startsWith(wanted)) {
@@ -536,7 +541,7 @@ int countEntries(const QString& zip, const QString& prefix, unsigned* count) {
         if (i + 1 < global.number_entry) {
             error = unzGoToNextFile(archive.get());
             if (error != UNZ_OK) {
-                qDebug("error %d with zipfile in unzGoToNextFile\n", error);
+                qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGoToNextFile\n", error);
                 return error;
             }
         }

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/platform_paths.h"
+#include "core/tarpex_log_categories.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ bool PackageFileWriter::write(const QByteArray& block) {
     }
     m_md5.add(block);
     if (m_partial.write(block) != block.size()) {
-        qDebug() << "PackageFileWriter : write file failed" << m_partial.errorString();
+        qCDebug(tarpexUpdateLog) << "PackageFileWriter : write file failed"
+                                 << m_partial.errorString();
         m_failed = true;
         return false;
     }

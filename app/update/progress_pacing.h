@@ -3,8 +3,8 @@
 // extraction that follows a download keeps the download's clock. Also remembers whether any
 // progress came since the service download's watchdog last looked.
 //
-// A service download's progress is judged on the GUI thread while the worker reads and clears
-// the flags, so every field is atomic.
+// A service download's progress is judged on the worker thread as the blocks arrive, while the
+// updater's thread and a cancel clear the seen flag, so every field is atomic.
 #pragma once
 
 #include <QtGlobal>

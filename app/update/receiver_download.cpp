@@ -5,6 +5,7 @@
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "update/receiver_files.h"
 #include "update/update_timing.h"
 #include "update/zra_update_codes.h"
@@ -97,23 +98,23 @@ bool ReceiverDownload::_receiveFileFromDevice(const QString& fileName, ReceiverF
                                               uint* state) {
     Step step{.use = use, .name = stepName(static_cast<int>(use))};
     const char* name = step.name;
-    qDebug("%s : start", name);
+    qCDebug(tarpexUpdateLog, "%s : start", name);
     if (!m_connection.connectToHost(QLatin1String(kReceiverHost), kReceiverPort,
                                     update_timing::hostMs(update_timing::kReceiverConnectMs))) {
-        qDebug("%s : connect failed", name);
+        qCDebug(tarpexUpdateLog, "%s : connect failed", name);
         *state = ZraDownloadDeviceTransferFailed;
         return false;
     }
-    qDebug("%s : connect", name);
+    qCDebug(tarpexUpdateLog, "%s : connect", name);
     const QByteArray request = requestFor(fileName);
     const qint64 written = m_connection.write(request.constData(), request.size());
-    qDebug("%s : len = %lld, %lld", name, written, qint64(request.size()));
+    qCDebug(tarpexUpdateLog, "%s : len = %lld, %lld", name, written, qint64(request.size()));
 
     const int readWait = update_timing::hostMs(update_timing::kReceiverReadMs);
     ReceiveState receive = ReceiveState::Header;
     while (receive == ReceiveState::Header || receive == ReceiveState::Body) {
         if (!m_connection.waitForReadyRead(readWait) || m_connection.bytesAvailable() < 1) {
-            qDebug("%s : data can't read", name);
+            qCDebug(tarpexUpdateLog, "%s : data can't read", name);
             receive = ReceiveState::Failed;
         } else if (receive == ReceiveState::Header) {
             receive = _readHeader(step);
@@ -136,26 +137,27 @@ ReceiverDownload::ReceiveState ReceiverDownload::_readHeader(Step& step) {
     QByteArray piece(kHeaderBufferBytes - step.header.size(), Qt::Uninitialized);
     const qint64 count = m_connection.read(piece.data(), piece.size());
     if (count <= 0) {
-        qDebug("%s : read failed , readData = %lld", step.name, count);
+        qCDebug(tarpexUpdateLog, "%s : read failed , readData = %lld", step.name, count);
         return ReceiveState::Failed;
     }
     step.header.append(piece.constData(), count);
     step.parsed = parseReceiverHeader(step.header);
     if (step.parsed.verdict == ReceiverHeader::Verdict::Incomplete) {
         if (step.header.size() >= kHeaderBufferBytes) {
-            qDebug("%s : header does not end within %lld bytes", step.name, kHeaderBufferBytes);
+            qCDebug(tarpexUpdateLog, "%s : header does not end within %lld bytes", step.name,
+                    kHeaderBufferBytes);
             return ReceiveState::Failed;
         }
         return ReceiveState::Header;
     }
-    qDebug(" findHeaderEnd = %lld", step.parsed.headerLength - 4);
+    qCDebug(tarpexUpdateLog, " findHeaderEnd = %lld", step.parsed.headerLength - 4);
     if (step.parsed.verdict == ReceiverHeader::Verdict::Refused) {
         return ReceiveState::Failed;
     }
-    qDebug() << step.name << ": fileSize = " << step.parsed.contentLength;
+    qCDebug(tarpexUpdateLog) << step.name << ": fileSize = " << step.parsed.contentLength;
     const qint64 bodySoFar = step.header.size() - step.parsed.headerLength;
     if (bodySoFar > step.parsed.contentLength) {
-        qDebug("%s : read over data", step.name);
+        qCDebug(tarpexUpdateLog, "%s : read over data", step.name);
         return ReceiveState::Failed;
     }
     if (!_startFile(step)) {
@@ -172,7 +174,7 @@ ReceiverDownload::ReceiveState ReceiverDownload::_readBody(Step& step) {
     m_piece.resize(kBodyReadBytes);
     const qint64 count = m_connection.read(m_piece.data(), qMin(step.remaining, kBodyReadBytes));
     if (count <= 0) {
-        qDebug("%s : read failed , readData = %lld", step.name, count);
+        qCDebug(tarpexUpdateLog, "%s : read failed , readData = %lld", step.name, count);
         return ReceiveState::Failed;
     }
     step.remaining -= count;
@@ -189,7 +191,7 @@ bool ReceiverDownload::_startFile(Step& step) {
     const qint64 length = step.parsed.contentLength;
     if (step.use != ReceiverFileUse::Package) {
         if (length > kMaxTextFileBytes) {
-            qDebug("%s : %lld bytes is no text file", step.name, length);
+            qCDebug(tarpexUpdateLog, "%s : %lld bytes is no text file", step.name, length);
             step.parsed.status200 = false;
             return false;
         }
@@ -201,7 +203,7 @@ bool ReceiverDownload::_startFile(Step& step) {
     step.package = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
     if (!util->createFolder(util->getDataPath()) || !step.package->open() ||
         QStorageInfo(platformPath(util->getDataPath())).bytesAvailable() < length) {
-        qDebug("%s : cannot store %lld bytes", step.name, length);
+        qCDebug(tarpexUpdateLog, "%s : cannot store %lld bytes", step.name, length);
         return false;
     }
     return true;
@@ -219,7 +221,7 @@ ReceiverDownload::ReceiveState ReceiverDownload::_afterBody(const Step& step) {
     if (step.remaining > 0) {
         return ReceiveState::Body;
     }
-    qDebug("%s : read all data", step.name);
+    qCDebug(tarpexUpdateLog, "%s : read all data", step.name);
     return ReceiveState::Complete;
 }
 
@@ -227,16 +229,19 @@ bool ReceiverDownload::_finishFile(Step& step) {
     switch (step.use) {
         case ReceiverFileUse::Version:
             m_qsDownloadFileVersion = textUpToZero(step.text);
-            qDebug() << "_readUpdateFileVersionFromDevice : m_qsDownloadFileVersion="
-                     << m_qsDownloadFileVersion;
+            qCDebug(tarpexUpdateLog)
+                << "_readUpdateFileVersionFromDevice : m_qsDownloadFileVersion="
+                << m_qsDownloadFileVersion;
             return true;
         case ReceiverFileUse::Md5:
             m_package.m_qsMD5Info = textUpToZero(step.text).left(32);
-            qDebug() << "_readUpdateFileMd5InfoFromDevice : md5=" << m_package.m_qsMD5Info;
+            qCDebug(tarpexUpdateLog)
+                << "_readUpdateFileMd5InfoFromDevice : md5=" << m_package.m_qsMD5Info;
             return true;
         case ReceiverFileUse::Package: {
             const QString hashData = step.package->md5Hex();
-            qDebug() << "hashData=" << hashData << "m_qsMD5Info=" << m_package.m_qsMD5Info;
+            qCDebug(tarpexUpdateLog)
+                << "hashData=" << hashData << "m_qsMD5Info=" << m_package.m_qsMD5Info;
             return hashData == m_package.m_qsMD5Info && step.package->commit();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "core/tarpex_log_categories.h"
 #include "update/update_service_protocol.h"
 #include "update/update_service_request.h"
 #include "update/update_timing.h"
@@ -29,12 +30,12 @@ QString UpdateServiceClient::_getDownloadServerForWorldWide(bool testMode) {
 }
 
 bool UpdateServiceClient::_checkUrlIsResponse(const QString& url) {
-    qDebug() << "CZRAUpdateHandler : qsUrl = " << url;
+    qCDebug(tarpexUpdateLog) << "CZRAUpdateHandler : qsUrl = " << url;
     const ServiceAnswer answer =
         getAndWait(url, m_serviceSettings.sslConfiguration(),
                    update_timing::hostMs(update_timing::kServiceAnswerMs), kMaxServiceAnswerBytes);
     const bool isWork = answer.error == QNetworkReply::NoError;
-    qDebug() << "CZRAUpdateHandler : isWork =" << isWork;
+    qCDebug(tarpexUpdateLog) << "CZRAUpdateHandler : isWork =" << isWork;
     return isWork;
 }
 
@@ -45,12 +46,12 @@ bool UpdateServiceClient::queryPackage(bool testMode) {
         return false;
     }
     const QString url = update_protocol::versionQueryUrl(base);
-    qDebug() << "_checkUpdate : qsUrl = " << url;
+    qCDebug(tarpexUpdateLog) << "_checkUpdate : qsUrl = " << url;
     const ServiceAnswer answer =
         getAndWait(url, m_serviceSettings.sslConfiguration(),
                    update_timing::hostMs(update_timing::kServiceAnswerMs), kMaxServiceAnswerBytes);
     if (answer.error != QNetworkReply::NoError) {
-        qDebug() << "failure:" << answer.errorText;
+        qCDebug(tarpexUpdateLog) << "failure:" << answer.errorText;
         return false;
     }
     _saveGetVersionInfo(update_protocol::bodyText(answer.body));
@@ -76,18 +77,18 @@ bool UpdateServiceClient::_readMd5Info(const QString& base) {
     const ServiceAnswer answer = getAndWait(update_protocol::md5Url(base, m_package.m_nInfoId), ssl,
                                             limit, kMaxServiceAnswerBytes);
     if (answer.error != QNetworkReply::NoError) {
-        qDebug() << "_readMd5Info - error1 = " << answer.error;
+        qCDebug(tarpexUpdateLog) << "_readMd5Info - error1 = " << answer.error;
         return false;
     }
     if (answer.status == 303) {
         if (!update_protocol::isFollowableRedirect(answer.location)) {
-            qDebug() << "_readMd5Info : redirect refused" << answer.location;
+            qCDebug(tarpexUpdateLog) << "_readMd5Info : redirect refused" << answer.location;
             return false;
         }
         const ServiceAnswer redirected = getAndWait(update_protocol::locationText(answer.location),
                                                     ssl, limit, kMaxServiceAnswerBytes);
         if (redirected.error != QNetworkReply::NoError) {
-            qDebug() << "_readMd5Info - error2 = " << redirected.error;
+            qCDebug(tarpexUpdateLog) << "_readMd5Info - error2 = " << redirected.error;
             return false;
         }
         m_package.m_qsMD5Info = update_protocol::md5Text(redirected.body);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "update/package_installation.h"
 #include "update/update_service_protocol.h"
 #include "update/update_service_request.h"
@@ -54,18 +55,20 @@ uint UpdateServiceDownload::run(bool testMode) {
     m_bIsdownloadFileSuccess.store(false);
 
     if (!_sendDownloadRequest(update_protocol::fileUrl(base, m_package.m_nInfoId))) {
-        qDebug() << "_downloadUpdateFile : networkError-1- = " << m_pDownloadReply->error();
+        qCDebug(tarpexUpdateLog) << "_downloadUpdateFile : networkError-1- = "
+                                 << m_pDownloadReply->error();
         return ZraDownloadServiceFailed;
     }
     int status = m_pDownloadReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 303) {
         const QByteArray location = m_pDownloadReply->rawHeader("Location");
         if (!update_protocol::isFollowableRedirect(location)) {
-            qDebug() << "_downloadUpdateFile : redirect refused" << location;
+            qCDebug(tarpexUpdateLog) << "_downloadUpdateFile : redirect refused" << location;
             return ZraDownloadServiceFailed;
         }
         const bool answered = _sendDownloadRequest(update_protocol::locationText(location));
-        qDebug() << "_downloadUpdateFile : networkError-2- = " << m_pDownloadReply->error();
+        qCDebug(tarpexUpdateLog) << "_downloadUpdateFile : networkError-2- = "
+                                 << m_pDownloadReply->error();
         if (!answered) {
             return ZraDownloadServiceFailed;
         }
@@ -141,22 +144,23 @@ uint UpdateServiceDownload::_realDownloadFileStart() {
 
     if (!m_bIsdownloadFileSuccess.load()) {
         if (m_bIsCancelDownload.load()) {
-            qDebug() << "user cancel download from internet";
+            qCDebug(tarpexUpdateLog) << "user cancel download from internet";
             return ZraDownloadServiceCancelled;
         }
-        qDebug() << "m_bIsdownloadFileSuccess is failed";
+        qCDebug(tarpexUpdateLog) << "m_bIsdownloadFileSuccess is failed";
         return ZraDownloadServiceFailed;
     }
     if (m_pPackageWriter->failed()) {
-        qDebug() << "_realDownloadFileStart : write file failed";
+        qCDebug(tarpexUpdateLog) << "_realDownloadFileStart : write file failed";
         return ZraDownloadServiceFailed;
     }
     const QString hashData = m_pPackageWriter->md5Hex();
     if (hashData != m_package.m_qsMD5Info ||
         m_pPackageWriter->size() != qint64(m_package.m_nAppSize) || !m_pPackageWriter->commit()) {
-        qDebug() << "_realDownloadFileStart : hashData=" << hashData
-                 << "m_qsMD5Info=" << m_package.m_qsMD5Info << "size=" << m_pPackageWriter->size()
-                 << "AppSize=" << m_package.m_nAppSize;
+        qCDebug(tarpexUpdateLog) << "_realDownloadFileStart : hashData=" << hashData
+                                 << "m_qsMD5Info=" << m_package.m_qsMD5Info
+                                 << "size=" << m_pPackageWriter->size()
+                                 << "AppSize=" << m_package.m_nAppSize;
         return ZraDownloadServiceFailed;
     }
     return ZraDownloadServiceSuccess;
@@ -190,12 +194,14 @@ void UpdateServiceDownload::_watchDownload() {
     }
 }
 
-// Takes what the reply holds into the package writer; a failed write ends the transfer.
+// Takes what the reply holds into the package writer; a failed write ends the transfer. One
+// read of what is buffered: every read of the reply posts an event to the network thread (its
+// buffer space came free), and readAll() reads on until a read finds nothing.
 void UpdateServiceDownload::_takeDownloadedData() {
     if (!m_pDownloadReply->isOpen()) {
         return;  // aborted
     }
-    const QByteArray data = m_pDownloadReply->readAll();
+    const QByteArray data = m_pDownloadReply->read(m_pDownloadReply->bytesAvailable());
     if (!data.isEmpty() && !m_pPackageWriter->write(data)) {
         m_pDownloadReply->abort();
     }

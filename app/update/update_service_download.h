@@ -5,8 +5,9 @@
 //
 // Threads: run() and everything it calls happen on the updater's worker thread, which owns the
 // manager and the reply. The watchers of the body transfer (the updater's slots) run on the
-// updater's own thread and report through replyFinished() and replyFailed(); requestCancel()
-// may come from any thread. The flags they share are atomic.
+// updater's own thread, its progress slot on the worker thread, and report through
+// replyFinished() and replyFailed(); requestCancel() may come from any thread. The flags they
+// share are atomic.
 #pragma once
 
 #include <QString>

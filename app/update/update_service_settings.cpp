@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "core/shared_log_categories.h"
+
 namespace {
 
 QString setting(const char* variable, const char* fallback) {
@@ -19,7 +21,8 @@ QSslConfiguration configurationTrusting(const QString& extraAuthorities) {
     if (!extraAuthorities.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
         if (extra.isEmpty()) {
-            qDebug() << "UpdateServiceSettings : no certificate in" << extraAuthorities;
+            qCDebug(updateServiceLog)
+                << "UpdateServiceSettings : no certificate in" << extraAuthorities;
         }
         // Naming authorities replaces the system's on-demand list, so both are named.
         configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);

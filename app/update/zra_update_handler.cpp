@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "update/worker_wait.h"
 
 CZRAUpdateHandler::CZRAUpdateHandler(UpdaterParts parts)
@@ -44,13 +45,13 @@ void CZRAUpdateHandler::run() {
         m_pWorkerWait = &workerWait;
     }
     m_serviceDownload.attachWorker(&workerWait, &detectTimer);
-    qDebug("==== %s : %d >>>>>>>>", "run", __LINE__);
+    qCDebug(tarpexUpdateLog, "==== %s : %d >>>>>>>>", "run", __LINE__);
     for (;;) {
         m_update_Mutex.lock();
         if (m_update_CommandQueue.empty() && !m_bStopping) {
-            qDebug("==== %s : %d m_update_WaitCond.wait >>>>", "run", __LINE__);
+            qCDebug(tarpexUpdateLog, "==== %s : %d m_update_WaitCond.wait >>>>", "run", __LINE__);
             m_update_WaitCond.wait(&m_update_Mutex);
-            qDebug("==== %s : %d m_update_WaitCond.wait <<<<", "run", __LINE__);
+            qCDebug(tarpexUpdateLog, "==== %s : %d m_update_WaitCond.wait <<<<", "run", __LINE__);
         }
         if (m_bStopping) {
             m_pWorkerWait = nullptr;
@@ -165,8 +166,10 @@ void CZRAUpdateHandler::_connectDownloadSlots(QNetworkAccessManager* manager, QN
     if (connectSlots) {
         connect(manager, &QNetworkAccessManager::finished, this,
                 &CZRAUpdateHandler::slot_downloadFileFinished);
+        // Runs where the reply reports each received block (the worker thread): only a due
+        // progress is queued to this thread.
         connect(reply, &QNetworkReply::downloadProgress, this,
-                &CZRAUpdateHandler::slot_downloadFileProgress);
+                &CZRAUpdateHandler::slot_downloadFileProgress, Qt::DirectConnection);
         connect(reply, &QNetworkReply::errorOccurred, this,
                 &CZRAUpdateHandler::slot_downloadFileStop);
         connect(watchdog, &QTimer::timeout, this,
@@ -180,7 +183,10 @@ void CZRAUpdateHandler::_connectDownloadSlots(QNetworkAccessManager* manager, QN
 
 void CZRAUpdateHandler::slot_downloadFileProgress(qint64 bytesReceived, qint64 bytesTotal) {
     if (m_pacing.due(bytesReceived == bytesTotal)) {
-        _emitDownloadProgress(bytesReceived, bytesTotal);
+        QMetaObject::invokeMethod(
+            this,
+            [this, bytesReceived, bytesTotal] { _emitDownloadProgress(bytesReceived, bytesTotal); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -192,7 +198,7 @@ void CZRAUpdateHandler::slot_downloadFileFinished(QNetworkReply*) {
 void CZRAUpdateHandler::slot_downloadFileStop(QNetworkReply::NetworkError code) {
     m_serviceDownload.replyFailed();
     _wakeWorker();
-    qDebug() << "network error code:" << code;
+    qCDebug(tarpexUpdateLog) << "network error code:" << code;
 }
 
 void CZRAUpdateHandler::slot_downloadFileDetectTimeout() {

@@ -76,6 +76,7 @@ class CZRAUpdateHandler : public QThread, private ServiceDownloadWatchers {
 
   private slots:
     void slot_downloadFileFinished(QNetworkReply* reply);
+    // Called on the worker thread, for every block; queues the due progress signals here.
     void slot_downloadFileProgress(qint64 bytesReceived, qint64 bytesTotal);
     void slot_downloadFileStop(QNetworkReply::NetworkError code);
     void slot_downloadFileDetectTimeout();

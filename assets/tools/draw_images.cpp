@@ -23,14 +23,15 @@ const QColor kCyan(0, 217, 227);
 const QColor kBubbleGreen(0x2D, 0xA0, 0x3B);
 const QColor kProgressBlue(0x8D, 0xBA, 0xDC);
 
-QImage transparentImage(int width, int height) {
+// A transparent `width` x `height` image that `draw` paints on with antialiasing.
+QImage drawImage(int width, int height, const std::function<void(QPainter&)>& draw) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    return image;
-}
-
-void prepare(QPainter& painter) {
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return image;
 }
 
 QPen roundPen(const QColor& colour, double width) {
@@ -97,72 +98,63 @@ void drawMagnifier(QPainter& painter, const QRect& rect, const QColor& colour) {
 }
 
 QImage iconSheet() {
-    QImage sheet = transparentImage(kestro_icons::kSheetWidth, kestro_icons::kSheetHeight);
-    QPainter painter(&sheet);
-    prepare(painter);
-    for (int level = 0; level < kestro_icons::kSignalLevels; ++level) {
-        drawSignal(painter, kestro_icons::signalRect(level, false), level, false);
-        drawSignal(painter, kestro_icons::signalRect(level, true), level, true);
-    }
-    drawDoorWithArrow(painter, kestro_icons::kExitPiece);
-    drawPlus(painter, kestro_icons::kAddPiece);
-    drawMagnifier(painter, kestro_icons::kScanPiece, kWhite);
-    drawMagnifier(painter, kestro_icons::kSearchPiece, kWhite);
-    drawMagnifier(painter, kestro_icons::kSearchHoverPiece, kCyan);
-    return sheet;
+    return drawImage(kestro_icons::kSheetWidth, kestro_icons::kSheetHeight, [](QPainter& painter) {
+        for (int level = 0; level < kestro_icons::kSignalLevels; ++level) {
+            drawSignal(painter, kestro_icons::signalRect(level, false), level, false);
+            drawSignal(painter, kestro_icons::signalRect(level, true), level, true);
+        }
+        drawDoorWithArrow(painter, kestro_icons::kExitPiece);
+        drawPlus(painter, kestro_icons::kAddPiece);
+        drawMagnifier(painter, kestro_icons::kScanPiece, kWhite);
+        drawMagnifier(painter, kestro_icons::kSearchPiece, kWhite);
+        drawMagnifier(painter, kestro_icons::kSearchHoverPiece, kCyan);
+    });
 }
 
 QImage closeIcon() {
-    QImage image = transparentImage(12, 12);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(roundPen(QColor(0xDD, 0xDD, 0xDD), 2));
-    painter.drawLine(QPointF(2, 2), QPointF(10, 10));
-    painter.drawLine(QPointF(10, 2), QPointF(2, 10));
-    return image;
+    return drawImage(12, 12, [](QPainter& painter) {
+        painter.setPen(roundPen(QColor(0xDD, 0xDD, 0xDD), 2));
+        painter.drawLine(QPointF(2, 2), QPointF(10, 10));
+        painter.drawLine(QPointF(10, 2), QPointF(2, 10));
+    });
 }
 
 QImage infoIcon() {
-    QImage image = transparentImage(24, 24);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(roundPen(QColor(0xDD, 0xDD, 0xDD), 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(12, 12), 9, 9);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xDD, 0xDD, 0xDD));
-    painter.drawEllipse(QPointF(12, 7.5), 1.5, 1.5);
-    painter.drawRoundedRect(QRectF(10.8, 10.5, 2.4, 7.5), 1, 1);
-    return image;
+    return drawImage(24, 24, [](QPainter& painter) {
+        painter.setPen(roundPen(QColor(0xDD, 0xDD, 0xDD), 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(12, 12), 9, 9);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xDD, 0xDD, 0xDD));
+        painter.drawEllipse(QPointF(12, 7.5), 1.5, 1.5);
+        painter.drawRoundedRect(QRectF(10.8, 10.5, 2.4, 7.5), 1, 1);
+    });
 }
 
 QImage bubbleArrow() {
-    QImage image = transparentImage(8, 14);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kBubbleGreen);
-    painter.drawPolygon(QPolygonF({{0, 0}, {8, 7}, {0, 14}}));
-    return image;
+    return drawImage(8, 14, [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBubbleGreen);
+        painter.drawPolygon(QPolygonF({{0, 0}, {8, 7}, {0, 14}}));
+    });
 }
 
 QImage warningIcon() {
-    QImage image = transparentImage(48, 48);
-    QPainter painter(&image);
-    prepare(painter);
-    QPainterPath triangle;
-    triangle.moveTo(24, 4);
-    triangle.lineTo(45, 42);
-    triangle.lineTo(3, 42);
-    triangle.closeSubpath();
-    painter.setPen(QPen(QColor(0xF0, 0x9A, 0x1E), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(QColor(0xF0, 0x9A, 0x1E));
-    painter.drawPath(triangle);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawRoundedRect(QRectF(21.5, 15, 5, 16), 2, 2);
-    painter.drawEllipse(QPointF(24, 36), 2.6, 2.6);
-    return image;
+    return drawImage(48, 48, [](QPainter& painter) {
+        QPainterPath triangle;
+        triangle.moveTo(24, 4);
+        triangle.lineTo(45, 42);
+        triangle.lineTo(3, 42);
+        triangle.closeSubpath();
+        painter.setPen(
+            QPen(QColor(0xF0, 0x9A, 0x1E), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(QColor(0xF0, 0x9A, 0x1E));
+        painter.drawPath(triangle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(21.5, 15, 5, 16), 2, 2);
+        painter.drawEllipse(QPointF(24, 36), 2.6, 2.6);
+    });
 }
 
 // `count` frames of `width` x `height`, each drawn by `draw` with its number.
@@ -170,12 +162,7 @@ std::vector<QImage> drawFrames(int count, int width, int height,
                                const std::function<void(QPainter&, int)>& draw) {
     std::vector<QImage> frames;
     for (int i = 0; i < count; ++i) {
-        QImage frame = transparentImage(width, height);
-        QPainter painter(&frame);
-        prepare(painter);
-        draw(painter, i);
-        painter.end();
-        frames.push_back(frame);
+        frames.push_back(drawImage(width, height, [&](QPainter& painter) { draw(painter, i); }));
     }
     return frames;
 }
@@ -264,23 +251,19 @@ void drawToolMark(QPainter& painter, const QRectF& rect, const QColor& colour) {
 // The logo: the mark and a band beside it in `accent`, drawn without text so that it looks the
 // same whatever fonts a computer has; the program draws its version at (48, 32).
 QImage toolLogo(const QColor& accent) {
-    QImage image = transparentImage(130, 38);
-    QPainter painter(&image);
-    prepare(painter);
-    drawToolMark(painter, QRectF(2, 2, 34, 34), kWhite);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(accent);
-    painter.drawRoundedRect(QRectF(48, 8, 74, 10), 5, 5);
-    return image;
+    return drawImage(130, 38, [&](QPainter& painter) {
+        drawToolMark(painter, QRectF(2, 2, 34, 34), kWhite);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        painter.drawRoundedRect(QRectF(48, 8, 74, 10), 5, 5);
+    });
 }
 
 QImage toolWatermark() {
-    QImage image = transparentImage(160, 160);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setOpacity(0.06);
-    drawToolMark(painter, QRectF(0, 0, 160, 160), kWhite);
-    return image;
+    return drawImage(160, 160, [](QPainter& painter) {
+        painter.setOpacity(0.06);
+        drawToolMark(painter, QRectF(0, 0, 160, 160), kWhite);
+    });
 }
 
 // A padlock in `rect`, its shackle open when `open`.
@@ -303,79 +286,67 @@ void drawPadlock(QPainter& painter, const QRectF& rect, const QColor& colour, bo
 }
 
 QImage padlockImage(const QColor& colour, bool open) {
-    QImage image = transparentImage(16, 18);
-    QPainter painter(&image);
-    prepare(painter);
-    drawPadlock(painter, QRectF(0, 1, 16, 16), colour, open);
-    return image;
+    return drawImage(16, 18, [&](QPainter& painter) {
+        drawPadlock(painter, QRectF(0, 1, 16, 16), colour, open);
+    });
 }
 
 // The multi-lock button: two padlocks, one behind the other.
 QImage multiLockImage() {
-    QImage image = transparentImage(26, 20);
-    QPainter painter(&image);
-    prepare(painter);
-    drawPadlock(painter, QRectF(10, 0, 14, 14), kGrey, false);
-    drawPadlock(painter, QRectF(2, 5, 15, 15), kWhite, false);
-    return image;
+    return drawImage(26, 20, [](QPainter& painter) {
+        drawPadlock(painter, QRectF(10, 0, 14, 14), kGrey, false);
+        drawPadlock(painter, QRectF(2, 5, 15, 15), kWhite, false);
+    });
 }
 
 // A 14 x 14 check box: a rounded square, with a tick when `checked`.
 QImage checkBoxImage(const QColor& frame, const QColor& fill, bool checked) {
-    QImage image = transparentImage(14, 14);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(QPen(frame, 1.2));
-    painter.setBrush(checked ? fill : QColor(Qt::transparent));
-    painter.drawRoundedRect(QRectF(1, 1, 12, 12), 2, 2);
-    if (checked) {
-        painter.setPen(roundPen(kWhite, 1.8));
-        painter.drawPolyline(QPolygonF({{3.5, 7}, {6, 9.5}, {10.5, 4.5}}));
-    }
-    return image;
+    return drawImage(14, 14, [&](QPainter& painter) {
+        painter.setPen(QPen(frame, 1.2));
+        painter.setBrush(checked ? fill : QColor(Qt::transparent));
+        painter.drawRoundedRect(QRectF(1, 1, 12, 12), 2, 2);
+        if (checked) {
+            painter.setPen(roundPen(kWhite, 1.8));
+            painter.drawPolyline(QPolygonF({{3.5, 7}, {6, 9.5}, {10.5, 4.5}}));
+        }
+    });
 }
 
 // A round badge of `colour` with a tick or an exclamation mark.
 QImage badgeImage(const QColor& colour, bool tick) {
-    QImage image = transparentImage(24, 24);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QPointF(12, 12), 11, 11);
-    if (tick) {
-        painter.setPen(roundPen(kWhite, 2.6));
-        painter.drawPolyline(QPolygonF({{6.5, 12.5}, {10.5, 16.5}, {17.5, 8}}));
-    } else {
-        painter.setBrush(kWhite);
-        painter.drawRoundedRect(QRectF(10.8, 5.5, 2.4, 9), 1, 1);
-        painter.drawEllipse(QPointF(12, 18), 1.5, 1.5);
-    }
-    return image;
+    return drawImage(24, 24, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(12, 12), 11, 11);
+        if (tick) {
+            painter.setPen(roundPen(kWhite, 2.6));
+            painter.drawPolyline(QPolygonF({{6.5, 12.5}, {10.5, 16.5}, {17.5, 8}}));
+        } else {
+            painter.setBrush(kWhite);
+            painter.drawRoundedRect(QRectF(10.8, 5.5, 2.4, 9), 1, 1);
+            painter.drawEllipse(QPointF(12, 18), 1.5, 1.5);
+        }
+    });
 }
 
 // A 12 x 8 white triangle pointing up or down.
 QImage scrollArrow(bool up) {
-    QImage image = transparentImage(12, 8);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kWhite);
-    painter.drawPolygon(up ? QPolygonF({{6, 1}, {11, 7}, {1, 7}})
-                           : QPolygonF({{1, 1}, {11, 1}, {6, 7}}));
-    return image;
+    return drawImage(12, 8, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kWhite);
+        painter.drawPolygon(up ? QPolygonF({{6, 1}, {11, 7}, {1, 7}})
+                               : QPolygonF({{1, 1}, {11, 1}, {6, 7}}));
+    });
 }
 
 // The program icon: the mark on a blue rounded square.
 QImage toolIcon() {
-    QImage image = transparentImage(64, 64);
-    QPainter painter(&image);
-    prepare(painter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kToolBlue);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    drawToolMark(painter, QRectF(8, 8, 48, 48), kWhite);
-    return image;
+    return drawImage(64, 64, [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kToolBlue);
+        painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+        drawToolMark(painter, QRectF(8, 8, 48, 48), kWhite);
+    });
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
@@ -83,6 +85,8 @@ double timedDownload(const QString& base) {
     if (!waitFor(check) || check.at(0).at(0).toInt() != 0) {
         return -1;
     }
+    // The package of an earlier run goes before the clock starts, as curl's file does.
+    CSystemUtil::getInstance()->deleteKestroZiveZraZipFile();
     QElapsedTimer clock;
     clock.start();
     updater->setUpdateActive(ZraUpdateDownloadFromService);
@@ -114,9 +118,19 @@ void printRatio(const char* what, double ours, double reference, const char* aim
                 ours > 0 ? reference / ours : 0.0, aim);
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Each run times our download, curl saving the file, and curl through tee and md5sum (the same
 // work as ours: store and hash), one after the other, so a change of the machine's load falls on
-// all three alike.
+// all three alike. The medians of the ratios close the runs: on a busy machine single runs
+// scatter widely.
 void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     const fs::path package = work / "download.zip";
     kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
@@ -126,6 +140,8 @@ void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     const QString curlFile = QString::fromStdString((work / "curl.zip").string());
     const QString pipeline = QStringLiteral("curl -sSf --cacert '%1' '%2' | tee '%3' | md5sum")
                                  .arg(caFile, url, curlFile);
+    std::vector<double> toCurl;
+    std::vector<double> toPipeline;
     for (qint64 run = 0; run < runs; ++run) {
         const double ours = timedDownload(service.base());
         const double curl = timedProgram(
@@ -137,7 +153,12 @@ void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
         printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.80");
         printRatio("  against curl | tee FILE | md5sum", ours, curlHashing, "same work");
         fs::remove(work / "curl.zip");
+        toCurl.push_back(ours > 0 ? curl / ours : 0);
+        toPipeline.push_back(ours > 0 ? curlHashing / ours : 0);
     }
+    std::printf("%-44s median ratio %5.2f against curl, %5.2f against the pipeline (%lld runs)\n",
+                "download over loopback HTTPS (throughput)", median(toCurl), median(toPipeline),
+                runs);
 }
 
 void benchInstall(const fs::path& work, qint64 megabytes) {

@@ -32,7 +32,7 @@ void _KestroServiceAPI_GetLibStVersion(uint32_t* version, uint32_t* tableSize) {
 
 // Slots 4-7 and 9-12 keep their places so that every later entry keeps its slot number; a host
 // that calls one anyway gets an error instead of a jump through a null pointer.
-int32_t _KestroServiceAPI_Reserved(void) {
+int32_t zd_KestroServiceAPI_Reserved(void) {
     return ZD_ERROR_BAD_PARAMETER;
 }
 
@@ -263,15 +263,15 @@ tZd_KestroServiceFunc _gp_KestroServiceAPI[] = {
     entry(_KestroServiceAPI_init),
     entry(_KestroServiceAPI_getDeviceModel),
     entry(_KestroServiceAPI_License_GetDeviceInfo),
-    entry(_KestroServiceAPI_Reserved),  // 4
-    entry(_KestroServiceAPI_Reserved),
-    entry(_KestroServiceAPI_Reserved),
-    entry(_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),  // 4
+    entry(zd_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
     entry(_KestroServiceAPI_License_GetDeviceInfoFromPath),  // 8
-    entry(_KestroServiceAPI_Reserved),
-    entry(_KestroServiceAPI_Reserved),
-    entry(_KestroServiceAPI_Reserved),
-    entry(_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
+    entry(zd_KestroServiceAPI_Reserved),
     entry(_KestroServiceAPI_Kestro_SetLedOn),  // 13
     entry(_KestroServiceAPI_Kestro_SetLedOff),
     entry(_KestroServiceAPI_Kestro_SetLedFlash),

@@ -1,8 +1,9 @@
 // The HID access layer: enumerate HID interfaces, open one, read and write reports, close.
 // The plain functions keep the contracts of the common open-source hidapi interface; the
 // additions below them carry what the dongles need (a process-wide write lock with a shutdown
-// switch, searches by report sizes, product string and serial number, and on Windows searches
-// that tie a HID interface to the USB device of a volume or of another HID interface).
+// switch, searches by report sizes, product string and serial number). The Windows searches that
+// tie a HID interface to the USB device of a volume or of another HID interface are declared
+// apart, in hid_device_tree.h.
 //
 // One back end per platform: hid_win.cpp (SetupAPI, the HID class driver, overlapped I/O) and
 // hid_mac.cpp (the IOKit HID manager, one read thread with its own run loop per open device).
@@ -42,15 +43,6 @@ struct hid_device_info {
 
 // An open device; opaque to callers.
 typedef struct hid_device_ hid_device;
-
-// Path and USB serial number of one interface found by
-// hid_searchDeviceForReportSizeGetDevicePathAndSNForWin; the caller frees both strings and each
-// node with free().
-struct hid_path_serial_info {
-    char* path;
-    char* serialNumber;
-    struct hid_path_serial_info* next;
-};
 
 // ---- plain functions: results are a handle or null, a byte count or -1, 0 or -1 ----
 
@@ -126,30 +118,6 @@ HID_API_EXPORT int hid_searchDeviceForReportSize(unsigned short vendor_id,
                                                  unsigned short product_id,
                                                  unsigned int input_length,
                                                  unsigned int output_length);
-
-// Windows device-tree searches (stubs returning null on macOS).
-HID_API_EXPORT hid_device* hid_openForReportSizeAndHubForWin(
-    unsigned short vendor_id, unsigned short product_id, unsigned int input_length,
-    unsigned int output_length, const char* disk_path, int hid_depth, int disk_depth);
-HID_API_EXPORT hid_device* hid_openForReportSizeAndHidCompositeForWin(
-    unsigned short vendor_id, unsigned short product_id, unsigned int input_length,
-    unsigned int output_length, const char* device_path, int given_depth, int candidate_depth);
-HID_API_EXPORT hid_device* hid_openForReportSizeAndDevicePathForWin(unsigned short vendor_id,
-                                                                    unsigned short product_id,
-                                                                    unsigned int input_length,
-                                                                    unsigned int output_length,
-                                                                    const char* path);
-HID_API_EXPORT hid_device* hid_openForReportSizeGetDevicePathForWin(unsigned short vendor_id,
-                                                                    unsigned short product_id,
-                                                                    unsigned int input_length,
-                                                                    unsigned int output_length,
-                                                                    char** path);
-HID_API_EXPORT hid_device* hid_openForReportSizeGetDevicePathAndSNForWin(
-    unsigned short vendor_id, unsigned short product_id, unsigned int input_length,
-    unsigned int output_length, int depth, char** path, char** serial_number);
-HID_API_EXPORT struct hid_path_serial_info* hid_searchDeviceForReportSizeGetDevicePathAndSNForWin(
-    unsigned short vendor_id, unsigned short product_id, unsigned int input_length,
-    unsigned int output_length, int depth);
 
 // Interface-number searches: stubs that return null.
 HID_API_EXPORT hid_device* hid_openForInterfaceNumberGetSN(unsigned short vendor_id,

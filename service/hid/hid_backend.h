@@ -16,3 +16,5 @@ class HidSearchLock {
 
 // A new copy of a wide string (null for null); freed with free().
 wchar_t* hid_duplicateWide(const wchar_t* text);
+// A new copy of a string (not null), or null when memory runs out; freed with free().
+char* hid_duplicateString(const char* text);

@@ -13,7 +13,8 @@
 #include <cstring>
 #include <memory>
 
-#include "hid.h"
+#include "hid_backend.h"
+#include "hid_device_tree.h"
 #include "hid_win_internal.h"
 #include "vornik/drive_letter.h"
 #include "vornik/lookup_win.h"
@@ -32,10 +33,6 @@ struct EnumerationDeleter {
     void operator()(hid_device_info* list) const { hid_free_enumeration(list); }
 };
 using Enumeration = std::unique_ptr<hid_device_info, EnumerationDeleter>;
-
-struct DeviceInfoSetCloser {
-    void operator()(void* set) const { SetupDiDestroyDeviceInfoList(static_cast<HDEVINFO>(set)); }
-};
 
 class Handle {
   public:
@@ -88,15 +85,6 @@ bool ancestorInstanceId(DWORD node, int steps, char (&id)[kInstanceIdChars + 1])
     return true;
 }
 
-char* duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
-}
-
 // The storage device number of an open volume or disk; false when it cannot be read.
 bool storageDeviceNumber(HANDLE handle, DWORD& number) {
     STORAGE_DEVICE_NUMBER deviceNumber{};
@@ -111,29 +99,18 @@ bool storageDeviceNumber(HANDLE handle, DWORD& number) {
 
 // The device node of the present disk whose storage device number is `number`; 0 when none.
 DWORD diskNodeOfDeviceNumber(DWORD number) {
-    HDEVINFO set = SetupDiGetClassDevsA(&kDiskInterfaceClass, nullptr, nullptr,
-                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (set == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    std::unique_ptr<void, DeviceInfoSetCloser> setGuard(set);
-    SP_DEVICE_INTERFACE_DATA interfaceData{};
-    interfaceData.cbSize = sizeof interfaceData;
-    for (DWORD index = 0;
-         SetupDiEnumDeviceInterfaces(set, nullptr, &kDiskInterfaceClass, index, &interfaceData);
-         ++index) {
-        HidInterfaceDetail detail = hid_readInterfaceDetail(set, interfaceData);
-        if (!detail.valid) {
-            continue;
-        }
+    DWORD node = 0;
+    hid_forEachInterface(kDiskInterfaceClass, [&](const HidInterfaceDetail& detail) {
         Handle disk(CreateFileA(detail.path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
         DWORD diskNumber = 0;
         if (disk.valid() && storageDeviceNumber(disk.get(), diskNumber) && diskNumber == number) {
-            return detail.devInst;
+            node = detail.devInst;
+            return false;
         }
-    }
-    return 0;
+        return true;
+    });
+    return node;
 }
 
 // Opens the first matching interface whose ancestor `hidDepth` levels up is `anchor`.
@@ -178,15 +155,15 @@ char* serialThroughHubTree(const hid_device_info& node, int depth) {
             EnumerateHostController(controller.get(), driverKey, serial, kSerialBytes,
                                     node.vendor_id, node.product_id) == 1) {
             serial[kSerialBytes] = '\0';
-            return duplicate(serial);
+            return hid_duplicateString(serial);
         }
     }
     return nullptr;
 }
 
-}  // namespace
-
-HidInterfaceDetail hid_readInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& interfaceData) {
+// The path and device node of one enumerated interface; invalid when its detail cannot be read
+// or is larger than kLargestInterfaceDetail.
+HidInterfaceDetail readInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& interfaceData) {
     HidInterfaceDetail detail;
     DWORD required = 0;
     SetupDiGetDeviceInterfaceDetailA(set, &interfaceData, nullptr, 0, &required, nullptr);
@@ -211,6 +188,28 @@ HidInterfaceDetail hid_readInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DAT
     detail.devInst = deviceData.DevInst;
     detail.valid = true;
     return detail;
+}
+
+}  // namespace
+
+void hid_forEachInterface(const GUID& interfaceClass,
+                          const std::function<bool(const HidInterfaceDetail&)>& visit) {
+    HDEVINFO set = SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr,
+                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    if (set == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    SP_DEVICE_INTERFACE_DATA interfaceData{};
+    interfaceData.cbSize = sizeof interfaceData;
+    for (DWORD index = 0;
+         SetupDiEnumDeviceInterfaces(set, nullptr, &interfaceClass, index, &interfaceData);
+         ++index) {
+        const HidInterfaceDetail detail = readInterfaceDetail(set, interfaceData);
+        if (detail.valid && !visit(detail)) {
+            break;
+        }
+    }
+    SetupDiDestroyDeviceInfoList(set);
 }
 
 extern "C" hid_device* hid_openForReportSizeAndHubForWin(unsigned short vid, unsigned short pid,
@@ -308,7 +307,7 @@ extern "C" hid_device* hid_openForReportSizeGetDevicePathAndSNForWin(
             continue;
         }
         if (path != nullptr) {
-            *path = duplicate(node->path);
+            *path = hid_duplicateString(node->path);
         }
         if (serial != nullptr) {
             *serial = serialThroughHubTree(*node, depth);
@@ -333,7 +332,7 @@ extern "C" struct hid_path_serial_info* hid_searchDeviceForReportSizeGetDevicePa
         if (entry == nullptr) {
             break;
         }
-        entry->path = duplicate(node->path);
+        entry->path = hid_duplicateString(node->path);
         entry->serialNumber = serialThroughHubTree(*node, depth);
         *tail = entry;
         tail = &entry->next;

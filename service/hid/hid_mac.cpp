@@ -167,7 +167,7 @@ class DeviceUse {
 
 // ---- device properties ----
 
-int32_t _get_int_property(IOHIDDeviceRef device, CFStringRef key) {
+int32_t get_int_property(IOHIDDeviceRef device, CFStringRef key) {
     int32_t value = 0;
     CFTypeRef property = IOHIDDeviceGetProperty(device, key);
     if (property != nullptr && CFGetTypeID(property) == CFNumberGetTypeID()) {
@@ -178,7 +178,7 @@ int32_t _get_int_property(IOHIDDeviceRef device, CFStringRef key) {
 
 // Copies a string property as wide text, at most `maxChars` characters, terminated when there
 // is room. The number of characters copied, or -1 when the device has no such string.
-long _copy_wide_property(IOHIDDeviceRef device, CFStringRef key, wchar_t* buffer, size_t maxChars) {
+long copy_wide_property(IOHIDDeviceRef device, CFStringRef key, wchar_t* buffer, size_t maxChars) {
     CFTypeRef property = IOHIDDeviceGetProperty(device, key);
     if (property == nullptr || CFGetTypeID(property) != CFStringGetTypeID()) {
         return -1;
@@ -198,9 +198,9 @@ long _copy_wide_property(IOHIDDeviceRef device, CFStringRef key, wchar_t* buffer
 }
 
 // A new copy of a string property for the enumeration list; empty when the device has none.
-wchar_t* _dup_wide_property(IOHIDDeviceRef device, CFStringRef key) {
+wchar_t* dup_wide_property(IOHIDDeviceRef device, CFStringRef key) {
     wchar_t buffer[kEnumerationStringChars + 1];
-    if (_copy_wide_property(device, key, buffer, kEnumerationStringChars) < 0) {
+    if (copy_wide_property(device, key, buffer, kEnumerationStringChars) < 0) {
         buffer[0] = L'\0';
     }
     buffer[kEnumerationStringChars] = L'\0';
@@ -209,7 +209,7 @@ wchar_t* _dup_wide_property(IOHIDDeviceRef device, CFStringRef key) {
 
 // "<transport>_<vid>_<pid>_<object address>"; empty for a device without a transport. Valid
 // only within this process.
-void _make_path(IOHIDDeviceRef device, char* buffer, size_t size) {
+void make_path(IOHIDDeviceRef device, char* buffer, size_t size) {
     buffer[0] = '\0';
     CFTypeRef transport = IOHIDDeviceGetProperty(device, CFSTR(kIOHIDTransportKey));
     if (transport == nullptr || CFGetTypeID(transport) != CFStringGetTypeID()) {
@@ -222,18 +222,9 @@ void _make_path(IOHIDDeviceRef device, char* buffer, size_t size) {
                      false, reinterpret_cast<UInt8*>(transportText), kTransportBytes, &used);
     transportText[used] = '\0';
     std::snprintf(buffer, size, "%s_%04hx_%04hx_%p", transportText,
-                  static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDVendorIDKey))),
-                  static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDProductIDKey))),
+                  static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDVendorIDKey))),
+                  static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDProductIDKey))),
                   static_cast<void*>(device));
-}
-
-char* _duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
 }
 
 // ---- process-wide manager ----
@@ -256,13 +247,13 @@ void hid_device_removal_callback(void*, IOReturn, void*, IOHIDDeviceRef device) 
 }
 
 // The manager's devices, each with its path; the caller releases the set (null when none).
-CFSetRef _copy_devices() {
+CFSetRef copy_devices() {
     return hid_init() == 0 ? IOHIDManagerCopyDevices(hid_mgr) : nullptr;
 }
 
 // ---- open devices ----
 
-void _free_reports(hid_device* dev) {
+void free_reports(hid_device* dev) {
     while (dev->input_reports != nullptr) {
         input_report* oldest = dev->input_reports;
         dev->input_reports = oldest->next;
@@ -272,7 +263,7 @@ void _free_reports(hid_device* dev) {
     dev->queued_reports = 0;
 }
 
-hid_device* _new_hid_device() {
+hid_device* new_hid_device() {
     auto* dev = new (std::nothrow) hid_device;
     if (dev == nullptr) {
         return nullptr;
@@ -289,7 +280,7 @@ hid_device* _new_hid_device() {
     return dev;
 }
 
-void _free_hid_device(hid_device* dev) {
+void free_hid_device(hid_device* dev) {
     pthread_mutex_lock(&device_list_mutex);
     for (hid_device** link = &device_list; *link != nullptr; link = &(*link)->next) {
         if (*link == dev) {
@@ -299,7 +290,7 @@ void _free_hid_device(hid_device* dev) {
     }
     pthread_mutex_unlock(&device_list_mutex);
 
-    _free_reports(dev);
+    free_reports(dev);
     if (dev->source != nullptr) {
         CFRelease(dev->source);
     }
@@ -352,18 +343,18 @@ void hid_report_callback(void* context, IOReturn, void*, IOHIDReportType, uint32
 }
 
 // The stop source's action, on the read thread's loop.
-void _perform_signal_callback(void*) {
+void perform_signal_callback(void*) {
     CFRunLoopStop(CFRunLoopGetCurrent());
 }
 
-void* _read_thread(void* param) {
+void* read_thread(void* param) {
     auto* dev = static_cast<hid_device*>(param);
     CFRunLoopRef loop = CFRunLoopGetCurrent();
     IOHIDDeviceScheduleWithRunLoop(dev->device_handle, loop, dev->run_loop_mode);
 
     CFRunLoopSourceContext context{};
     context.info = dev;
-    context.perform = _perform_signal_callback;
+    context.perform = perform_signal_callback;
     dev->source = CFRunLoopSourceCreate(kCFAllocatorDefault, 0, &context);
     CFRunLoopAddSource(loop, dev->source, dev->run_loop_mode);
 
@@ -395,7 +386,7 @@ void* _read_thread(void* param) {
 }
 
 // Copies the oldest report (at most `length` bytes) and drops it; called with the queue locked.
-int _return_data(hid_device* dev, unsigned char* data, size_t length) {
+int return_data(hid_device* dev, unsigned char* data, size_t length) {
     input_report* oldest = dev->input_reports;
     const size_t count = std::min(length, oldest->len);
     std::memcpy(data, oldest->data, count);
@@ -406,30 +397,37 @@ int _return_data(hid_device* dev, unsigned char* data, size_t length) {
     return static_cast<int>(count);
 }
 
-// Waits, with the queue locked, until a report is queued (0), the deadline passes (1), or the
-// device goes away or the wait fails (-1). A deadline comes from zd_Util_GetWaitDeadline and is
+// How a wait for an input report ended.
+enum class ReportWait {
+    Queued,    // a report is queued
+    TimedOut,  // the deadline passed
+    Failed,    // the device went away or the wait failed
+};
+
+// Waits, with the queue locked, until a report is queued, the deadline passes, or the device
+// goes away or the wait fails. A deadline comes from zd_Util_GetWaitDeadline and is
 // waited for on the library's monotonic clock, so setting the wall clock neither ends the wait
 // early nor stretches it; without one the wait has no bound.
-int _wait_for_report(hid_device* dev, const std::optional<int64_t>& deadline) {
+ReportWait wait_for_report(hid_device* dev, const std::optional<int64_t>& deadline) {
     while (dev->input_reports == nullptr) {
         if (dev->shutdown_thread != 0 || dev->disconnected != 0) {
-            return -1;
+            return ReportWait::Failed;
         }
         const int result =
             deadline ? zd_Util_ThreadCondTimedWait(&dev->condition, &dev->mutex, *deadline)
                      : pthread_cond_wait(&dev->condition, &dev->mutex);
         if (result == ETIMEDOUT && dev->input_reports == nullptr) {
-            return 1;
+            return ReportWait::TimedOut;
         }
         if (result != 0 && result != ETIMEDOUT) {
-            return -1;
+            return ReportWait::Failed;
         }
     }
-    return 0;
+    return ReportWait::Queued;
 }
 
 // Sends one report whose first byte is its id (0: no id, and the byte is not sent).
-int _set_report(hid_device* dev, IOHIDReportType type, const unsigned char* data, size_t length) {
+int set_report(hid_device* dev, IOHIDReportType type, const unsigned char* data, size_t length) {
     if (data == nullptr || length == 0 || length > INT_MAX) {
         return -1;
     }
@@ -497,7 +495,7 @@ int hid_exit(void) {
 
 struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
     std::setlocale(LC_ALL, "");
-    CFSetRef set = _copy_devices();
+    CFSetRef set = copy_devices();
     if (set == nullptr) {
         return nullptr;
     }
@@ -516,9 +514,9 @@ struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short p
     for (CFIndex i = 0; i < count; ++i) {
         auto device = static_cast<IOHIDDeviceRef>(const_cast<void*>(devices[i]));
         const auto vid =
-            static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDVendorIDKey)));
+            static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDVendorIDKey)));
         const auto pid =
-            static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDProductIDKey)));
+            static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDProductIDKey)));
         if (!everything && (vid != vendor_id || pid != product_id)) {
             continue;
         }
@@ -527,24 +525,24 @@ struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short p
             break;
         }
         char path[kPathBytes];
-        _make_path(device, path, sizeof path);
-        node->path = _duplicate(path);
+        make_path(device, path, sizeof path);
+        node->path = hid_duplicateString(path);
         node->vendor_id = vid;
         node->product_id = pid;
-        node->serial_number = _dup_wide_property(device, CFSTR(kIOHIDSerialNumberKey));
+        node->serial_number = dup_wide_property(device, CFSTR(kIOHIDSerialNumberKey));
         node->release_number =
-            static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDVersionNumberKey)));
-        node->manufacturer_string = _dup_wide_property(device, CFSTR(kIOHIDManufacturerKey));
-        node->product_string = _dup_wide_property(device, CFSTR(kIOHIDProductKey));
-        node->usage_page = static_cast<unsigned short>(
-            _get_int_property(device, CFSTR(kIOHIDPrimaryUsagePageKey)));
+            static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDVersionNumberKey)));
+        node->manufacturer_string = dup_wide_property(device, CFSTR(kIOHIDManufacturerKey));
+        node->product_string = dup_wide_property(device, CFSTR(kIOHIDProductKey));
+        node->usage_page =
+            static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDPrimaryUsagePageKey)));
         node->usage =
-            static_cast<unsigned short>(_get_int_property(device, CFSTR(kIOHIDPrimaryUsageKey)));
+            static_cast<unsigned short>(get_int_property(device, CFSTR(kIOHIDPrimaryUsageKey)));
         node->interface_number = -1;
-        node->input_report_length = static_cast<unsigned int>(
-            _get_int_property(device, CFSTR(kIOHIDMaxInputReportSizeKey)));
+        node->input_report_length =
+            static_cast<unsigned int>(get_int_property(device, CFSTR(kIOHIDMaxInputReportSizeKey)));
         node->output_report_length = static_cast<unsigned int>(
-            _get_int_property(device, CFSTR(kIOHIDMaxOutputReportSizeKey)));
+            get_int_property(device, CFSTR(kIOHIDMaxOutputReportSizeKey)));
         *tail = node;
         tail = &node->next;
     }
@@ -553,27 +551,15 @@ struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short p
     return head;
 }
 
-void hid_free_enumeration(struct hid_device_info* devices) {
-    while (devices != nullptr) {
-        hid_device_info* next = devices->next;
-        std::free(devices->path);
-        std::free(devices->serial_number);
-        std::free(devices->manufacturer_string);
-        std::free(devices->product_string);
-        std::free(devices);
-        devices = next;
-    }
-}
-
 hid_device* hid_open_path(const char* path) {
     if (path == nullptr || path[0] == '\0') {
         return nullptr;
     }
-    hid_device* dev = _new_hid_device();
+    hid_device* dev = new_hid_device();
     if (dev == nullptr) {
         return nullptr;
     }
-    CFSetRef set = _copy_devices();
+    CFSetRef set = copy_devices();
     if (set != nullptr) {
         const CFIndex count = CFSetGetCount(set);
         auto** devices =
@@ -583,7 +569,7 @@ hid_device* hid_open_path(const char* path) {
             for (CFIndex i = 0; i < count && dev->device_handle == nullptr; ++i) {
                 auto device = static_cast<IOHIDDeviceRef>(const_cast<void*>(devices[i]));
                 char candidate[kPathBytes];
-                _make_path(device, candidate, sizeof candidate);
+                make_path(device, candidate, sizeof candidate);
                 if (std::strcmp(candidate, path) == 0 &&
                     IOHIDDeviceOpen(device, kIOHIDOptionsTypeNone) == kIOReturnSuccess) {
                     dev->device_handle =
@@ -595,12 +581,12 @@ hid_device* hid_open_path(const char* path) {
         CFRelease(set);
     }
     if (dev->device_handle == nullptr) {
-        _free_hid_device(dev);
+        free_hid_device(dev);
         return nullptr;
     }
 
     dev->max_input_report_len =
-        _get_int_property(dev->device_handle, CFSTR(kIOHIDMaxInputReportSizeKey));
+        get_int_property(dev->device_handle, CFSTR(kIOHIDMaxInputReportSizeKey));
     dev->input_report_buf = static_cast<uint8_t*>(
         std::calloc(static_cast<size_t>(std::max<CFIndex>(dev->max_input_report_len, 1)), 1));
     char mode[32];
@@ -609,16 +595,16 @@ hid_device* hid_open_path(const char* path) {
         CFStringCreateWithCString(kCFAllocatorDefault, mode, kCFStringEncodingASCII);
     if (dev->input_report_buf == nullptr || dev->run_loop_mode == nullptr) {
         IOHIDDeviceClose(dev->device_handle, kIOHIDOptionsTypeNone);
-        _free_hid_device(dev);
+        free_hid_device(dev);
         return nullptr;
     }
     IOHIDDeviceRegisterInputReportCallback(dev->device_handle, dev->input_report_buf,
                                            dev->max_input_report_len, hid_report_callback, dev);
-    if (pthread_create(&dev->thread, nullptr, _read_thread, dev) != 0) {
+    if (pthread_create(&dev->thread, nullptr, read_thread, dev) != 0) {
         IOHIDDeviceRegisterInputReportCallback(dev->device_handle, dev->input_report_buf,
                                                dev->max_input_report_len, nullptr, dev);
         IOHIDDeviceClose(dev->device_handle, kIOHIDOptionsTypeNone);
-        _free_hid_device(dev);
+        free_hid_device(dev);
         return nullptr;
     }
     dev->barrier.arrive_and_wait();
@@ -636,7 +622,7 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     }
     int result = -1;
     if (_gp_isAppDestoryMac.load() == 0 && dev->disconnected == 0) {
-        result = _set_report(dev, kIOHIDReportTypeOutput, data, length);
+        result = set_report(dev, kIOHIDReportTypeOutput, data, length);
     }
     _gp_hidWriteMutex.release();
     return result;
@@ -649,17 +635,21 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
     pthread_mutex_lock(&dev->mutex);
     int bytes = -1;
     if (dev->input_reports != nullptr) {
-        bytes = _return_data(dev, data, length);
+        bytes = return_data(dev, data, length);
     } else if (dev->disconnected != 0 || dev->shutdown_thread != 0) {
         bytes = -1;
     } else if (milliseconds == -1) {
-        bytes = _wait_for_report(dev, std::nullopt) == 0 ? _return_data(dev, data, length) : -1;
+        bytes = wait_for_report(dev, std::nullopt) == ReportWait::Queued
+                    ? return_data(dev, data, length)
+                    : -1;
     } else if (milliseconds <= 0) {
         bytes = 0;
     } else {
-        const int waited =
-            _wait_for_report(dev, zd_Util_GetWaitDeadline(int64_t{milliseconds} * 1000));
-        bytes = waited == 0 ? _return_data(dev, data, length) : waited == 1 ? 0 : -1;
+        const ReportWait waited =
+            wait_for_report(dev, zd_Util_GetWaitDeadline(int64_t{milliseconds} * 1000));
+        bytes = waited == ReportWait::Queued     ? return_data(dev, data, length)
+                : waited == ReportWait::TimedOut ? 0
+                                                 : -1;
     }
     pthread_mutex_unlock(&dev->mutex);
     return bytes;
@@ -688,7 +678,7 @@ int hid_send_feature_report(hid_device* dev, const unsigned char* data, size_t l
     if (!use.admitted() || dev->disconnected != 0) {
         return -1;
     }
-    return _set_report(dev, kIOHIDReportTypeFeature, data, length);
+    return set_report(dev, kIOHIDReportTypeFeature, data, length);
 }
 
 int hid_get_feature_report(hid_device* dev, unsigned char* data, size_t length) {
@@ -711,11 +701,11 @@ namespace {
 
 // The getters' rule: the number of characters written including the terminator when there is
 // room for it; 0 when the device has no such string.
-int _get_string(hid_device* dev, CFStringRef key, wchar_t* string, size_t maxlen) {
+int get_string(hid_device* dev, CFStringRef key, wchar_t* string, size_t maxlen) {
     if (dev == nullptr || string == nullptr || maxlen == 0) {
         return 0;
     }
-    const long copied = _copy_wide_property(dev->device_handle, key, string, maxlen);
+    const long copied = copy_wide_property(dev->device_handle, key, string, maxlen);
     if (copied < 0) {
         string[0] = L'\0';
         return 0;
@@ -728,15 +718,15 @@ int _get_string(hid_device* dev, CFStringRef key, wchar_t* string, size_t maxlen
 extern "C" {
 
 int hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return _get_string(dev, CFSTR(kIOHIDManufacturerKey), string, maxlen);
+    return get_string(dev, CFSTR(kIOHIDManufacturerKey), string, maxlen);
 }
 
 int hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return _get_string(dev, CFSTR(kIOHIDProductKey), string, maxlen);
+    return get_string(dev, CFSTR(kIOHIDProductKey), string, maxlen);
 }
 
 int hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return _get_string(dev, CFSTR(kIOHIDSerialNumberKey), string, maxlen);
+    return get_string(dev, CFSTR(kIOHIDSerialNumberKey), string, maxlen);
 }
 
 int hid_get_indexed_string(hid_device*, int, wchar_t*, size_t) {
@@ -773,7 +763,7 @@ void hid_close(hid_device* dev) {
     if (dev->disconnected == 0) {
         IOHIDDeviceClose(dev->device_handle, kIOHIDOptionsTypeNone);
     }
-    _free_hid_device(dev);
+    free_hid_device(dev);
 }
 
 int hid_preinit(void) {

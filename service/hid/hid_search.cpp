@@ -1,5 +1,5 @@
-// Searches over the enumeration list that both back ends share: by ids with a serial number or
-// product string, and by report sizes.
+// What both back ends share: the release of the enumeration list, string copies, and the
+// searches over the list by ids with a serial number or product string, and by report sizes.
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -44,6 +44,15 @@ hid_device* openFirst(unsigned short vid, unsigned short pid, Accept accept) {
 
 }  // namespace
 
+char* hid_duplicateString(const char* text) {
+    const size_t length = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(std::malloc(length));
+    if (copy != nullptr) {
+        std::memcpy(copy, text, length);
+    }
+    return copy;
+}
+
 wchar_t* hid_duplicateWide(const wchar_t* text) {
     if (text == nullptr) {
         return nullptr;
@@ -54,6 +63,18 @@ wchar_t* hid_duplicateWide(const wchar_t* text) {
         std::memcpy(copy, text, bytes);
     }
     return copy;
+}
+
+extern "C" void hid_free_enumeration(struct hid_device_info* devices) {
+    while (devices != nullptr) {
+        hid_device_info* next = devices->next;
+        std::free(devices->path);
+        std::free(devices->serial_number);
+        std::free(devices->manufacturer_string);
+        std::free(devices->product_string);
+        std::free(devices);
+        devices = next;
+    }
 }
 
 extern "C" hid_device* hid_open(unsigned short vid, unsigned short pid, const wchar_t* serial) {

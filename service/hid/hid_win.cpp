@@ -70,7 +70,7 @@ bool resolve(HMODULE module, const char* name, Function& entry) {
 
 // Loads hid.dll from the system folder (never from the search path, where a planted copy could
 // stand in for it) and resolves every entry point; all of them are required.
-bool _loadHidClassLibrary(HidClassLibrary& library) {
+bool loadHidClassLibrary(HidClassLibrary& library) {
     char path[MAX_PATH + 16];
     const UINT folderLength = GetSystemDirectoryA(path, MAX_PATH);
     if (folderLength == 0 || folderLength >= MAX_PATH) {
@@ -102,7 +102,7 @@ bool _loadHidClassLibrary(HidClassLibrary& library) {
 
 // Opens an interface for reading and writing: exclusively first, shared when another handle
 // has it open already.
-HANDLE _openInterface(const char* path, DWORD flags) {
+HANDLE openInterface(const char* path, DWORD flags) {
     HANDLE handle =
         CreateFileA(path, GENERIC_WRITE | GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -113,7 +113,7 @@ HANDLE _openInterface(const char* path, DWORD flags) {
 }
 
 // Usage page, usage and report lengths of an open interface; false when unreadable.
-bool _readCaps(HANDLE handle, HIDP_CAPS& caps) {
+bool readCaps(HANDLE handle, HIDP_CAPS& caps) {
     PHIDP_PREPARSED_DATA preparsed = nullptr;
     if (!_gp_hidClass.GetPreparsedData(handle, &preparsed)) {
         return false;
@@ -124,7 +124,7 @@ bool _readCaps(HANDLE handle, HIDP_CAPS& caps) {
 }
 
 // One device string, or null when the driver cannot read it.
-wchar_t* _readString(HANDLE handle, HidD_GetString_ read) {
+wchar_t* readString(HANDLE handle, HidD_GetString_ read) {
     wchar_t buffer[kStringBufferBytes / sizeof(wchar_t)] = {};
     if (!read(handle, buffer, sizeof buffer)) {
         return nullptr;
@@ -134,7 +134,7 @@ wchar_t* _readString(HANDLE handle, HidD_GetString_ read) {
 }
 
 // The hexadecimal number after "&mi_" in an interface path, -1 when absent or not a number.
-int _interfaceNumberOf(const char* path) {
+int interfaceNumberOf(const char* path) {
     const char* marker = std::strstr(path, "&mi_");
     if (marker == nullptr) {
         return -1;
@@ -142,15 +142,6 @@ int _interfaceNumberOf(const char* path) {
     char* end = nullptr;
     const long number = std::strtol(marker + 4, &end, 16);
     return end == marker + 4 ? -1 : static_cast<int>(number);
-}
-
-char* _duplicate(const char* text) {
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(length));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-    }
-    return copy;
 }
 
 }  // namespace
@@ -178,7 +169,7 @@ namespace {
 
 // Replaces the device's last error with the system's text for the current error code, cut at
 // its first carriage return.
-void _registerError(hid_device* device) {
+void registerError(hid_device* device) {
     const DWORD error = GetLastError();
     LPWSTR message = nullptr;
     FormatMessageW(
@@ -207,7 +198,7 @@ class IoLock {
     HANDLE mutex_;
 };
 
-void _freeDevice(hid_device* device) {
+void freeDevice(hid_device* device) {
     if (device->device_handle != INVALID_HANDLE_VALUE) {
         CloseHandle(device->device_handle);
     }
@@ -228,7 +219,7 @@ extern "C" int hid_init(void) {
     if (_gp_hidClass.module != nullptr) {
         return 0;
     }
-    return _loadHidClassLibrary(_gp_hidClass) ? 0 : -1;
+    return loadHidClassLibrary(_gp_hidClass) ? 0 : -1;
 }
 
 extern "C" int hid_exit(void) {
@@ -259,25 +250,12 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
     if (hid_init() < 0) {
         return nullptr;
     }
-    HDEVINFO set = SetupDiGetClassDevsA(&kHidInterfaceClass, nullptr, nullptr,
-                                        DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (set == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
-    SP_DEVICE_INTERFACE_DATA interfaceData{};
-    interfaceData.cbSize = sizeof interfaceData;
-    for (DWORD index = 0;
-         SetupDiEnumDeviceInterfaces(set, nullptr, &kHidInterfaceClass, index, &interfaceData);
-         ++index) {
-        HidInterfaceDetail detail = hid_readInterfaceDetail(set, interfaceData);
-        if (!detail.valid) {
-            continue;
-        }
-        HANDLE handle = _openInterface(detail.path, 0);
+    hid_forEachInterface(kHidInterfaceClass, [&](const HidInterfaceDetail& detail) {
+        HANDLE handle = openInterface(detail.path, 0);
         if (handle == INVALID_HANDLE_VALUE) {
-            continue;
+            return true;
         }
         HIDD_ATTRIBUTES attributes{};
         attributes.Size = sizeof attributes;
@@ -289,43 +267,31 @@ extern "C" struct hid_device_info* hid_enumerate(unsigned short vendor_id,
             auto* node = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
             if (node == nullptr) {
                 CloseHandle(handle);
-                break;
+                return false;
             }
-            node->path = _duplicate(detail.path);
+            node->path = hid_duplicateString(detail.path);
             node->vendor_id = attributes.VendorID;
             node->product_id = attributes.ProductID;
             node->release_number = attributes.VersionNumber;
             HIDP_CAPS caps{};
-            if (_readCaps(handle, caps)) {
+            if (readCaps(handle, caps)) {
                 node->usage_page = caps.UsagePage;
                 node->usage = caps.Usage;
                 node->input_report_length = caps.InputReportByteLength;
                 node->output_report_length = caps.OutputReportByteLength;
             }
-            node->serial_number = _readString(handle, _gp_hidClass.GetSerialNumberString);
-            node->manufacturer_string = _readString(handle, _gp_hidClass.GetManufacturerString);
-            node->product_string = _readString(handle, _gp_hidClass.GetProductString);
-            node->interface_number = _interfaceNumberOf(detail.path);
+            node->serial_number = readString(handle, _gp_hidClass.GetSerialNumberString);
+            node->manufacturer_string = readString(handle, _gp_hidClass.GetManufacturerString);
+            node->product_string = readString(handle, _gp_hidClass.GetProductString);
+            node->interface_number = interfaceNumberOf(detail.path);
             node->dev_inst = detail.devInst;
             *tail = node;
             tail = &node->next;
         }
         CloseHandle(handle);
-    }
-    SetupDiDestroyDeviceInfoList(set);
+        return true;
+    });
     return head;
-}
-
-extern "C" void hid_free_enumeration(struct hid_device_info* devices) {
-    while (devices != nullptr) {
-        hid_device_info* next = devices->next;
-        std::free(devices->path);
-        std::free(devices->serial_number);
-        std::free(devices->manufacturer_string);
-        std::free(devices->product_string);
-        std::free(devices);
-        devices = next;
-    }
 }
 
 extern "C" hid_device* hid_open_path(const char* path) {
@@ -336,19 +302,19 @@ extern "C" hid_device* hid_open_path(const char* path) {
     device->ol.hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     device->write_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     device->io_mutex = CreateMutexA(nullptr, FALSE, nullptr);
-    device->device_handle = _openInterface(path, FILE_FLAG_OVERLAPPED);
+    device->device_handle = openInterface(path, FILE_FLAG_OVERLAPPED);
     HIDP_CAPS caps{};
     if (device->ol.hEvent == nullptr || device->write_event == nullptr ||
         device->io_mutex == nullptr || device->device_handle == INVALID_HANDLE_VALUE ||
-        !_readCaps(device->device_handle, caps) || caps.InputReportByteLength == 0) {
-        _registerError(device);
-        _freeDevice(device);
+        !readCaps(device->device_handle, caps) || caps.InputReportByteLength == 0) {
+        registerError(device);
+        freeDevice(device);
         return nullptr;
     }
     device->input_report_length = caps.InputReportByteLength;
     device->read_buf = static_cast<unsigned char*>(std::calloc(1, device->input_report_length));
     if (device->read_buf == nullptr) {
-        _freeDevice(device);
+        freeDevice(device);
         return nullptr;
     }
     return device;
@@ -380,7 +346,7 @@ extern "C" int hid_write(hid_device* device, const unsigned char* data, size_t l
             if (done) {
                 result = static_cast<int>(written);
             } else {
-                _registerError(device);
+                registerError(device);
             }
         }
     }
@@ -405,7 +371,7 @@ extern "C" int hid_read_timeout(hid_device* device, unsigned char* data, size_t 
         if (!ReadFile(device->device_handle, device->read_buf,
                       static_cast<DWORD>(device->input_report_length), &ignored, &device->ol) &&
             GetLastError() != ERROR_IO_PENDING) {
-            _registerError(device);
+            registerError(device);
             CancelIoEx(device->device_handle, &device->ol);
             device->read_pending = FALSE;
             return -1;
@@ -424,7 +390,7 @@ extern "C" int hid_read_timeout(hid_device* device, unsigned char* data, size_t 
         collected = GetOverlappedResult(device->device_handle, &device->ol, &received, TRUE);
         device->read_pending = FALSE;
         if (!collected) {
-            _registerError(device);
+            registerError(device);
         }
     }
     if (!collected) {
@@ -462,7 +428,7 @@ extern "C" int hid_send_feature_report(hid_device* device, const unsigned char* 
         !_gp_hidClass.SetFeature(device->device_handle, const_cast<unsigned char*>(data),
                                  static_cast<ULONG>(length))) {
         if (device != nullptr) {
-            _registerError(device);
+            registerError(device);
         }
         return -1;
     }
@@ -483,7 +449,7 @@ extern "C" int hid_get_feature_report(hid_device* device, unsigned char* data, s
         done = GetOverlappedResult(device->device_handle, &overlapped, &returned, TRUE);
     }
     if (!done) {
-        _registerError(device);
+        registerError(device);
         return -1;
     }
     return static_cast<int>(returned);
@@ -491,12 +457,12 @@ extern "C" int hid_get_feature_report(hid_device* device, unsigned char* data, s
 
 namespace {
 
-int _readDeviceString(hid_device* device, HidD_GetString_ read, wchar_t* buffer, size_t maxChars) {
+int readDeviceString(hid_device* device, HidD_GetString_ read, wchar_t* buffer, size_t maxChars) {
     if (device == nullptr || buffer == nullptr || maxChars == 0) {
         return -1;
     }
     if (!read(device->device_handle, buffer, static_cast<ULONG>(maxChars * sizeof(wchar_t)))) {
-        _registerError(device);
+        registerError(device);
         return -1;
     }
     buffer[maxChars - 1] = L'\0';
@@ -506,15 +472,15 @@ int _readDeviceString(hid_device* device, HidD_GetString_ read, wchar_t* buffer,
 }  // namespace
 
 extern "C" int hid_get_manufacturer_string(hid_device* device, wchar_t* string, size_t maxlen) {
-    return _readDeviceString(device, _gp_hidClass.GetManufacturerString, string, maxlen);
+    return readDeviceString(device, _gp_hidClass.GetManufacturerString, string, maxlen);
 }
 
 extern "C" int hid_get_product_string(hid_device* device, wchar_t* string, size_t maxlen) {
-    return _readDeviceString(device, _gp_hidClass.GetProductString, string, maxlen);
+    return readDeviceString(device, _gp_hidClass.GetProductString, string, maxlen);
 }
 
 extern "C" int hid_get_serial_number_string(hid_device* device, wchar_t* string, size_t maxlen) {
-    return _readDeviceString(device, _gp_hidClass.GetSerialNumberString, string, maxlen);
+    return readDeviceString(device, _gp_hidClass.GetSerialNumberString, string, maxlen);
 }
 
 extern "C" int hid_get_indexed_string(hid_device* device, int string_index, wchar_t* string,
@@ -524,7 +490,7 @@ extern "C" int hid_get_indexed_string(hid_device* device, int string_index, wcha
     }
     if (!_gp_hidClass.GetIndexedString(device->device_handle, static_cast<ULONG>(string_index),
                                        string, static_cast<ULONG>(maxlen * sizeof(wchar_t)))) {
-        _registerError(device);
+        registerError(device);
         return -1;
     }
     string[maxlen - 1] = L'\0';
@@ -553,5 +519,5 @@ extern "C" void hid_close(hid_device* device) {
     while (device->active_writers.load() != 0) {
         Sleep(1);
     }
-    _freeDevice(device);
+    freeDevice(device);
 }

@@ -5,6 +5,8 @@
 
 #include <setupapi.h>
 
+#include <functional>
+
 // The interface classes walked here.
 inline const GUID kHidInterfaceClass = {
     0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
@@ -20,6 +22,8 @@ struct HidInterfaceDetail {
     DWORD devInst = 0;
 };
 
-// The path and device node of one enumerated interface; invalid when its detail cannot be read
-// or is larger than kLargestInterfaceDetail.
-HidInterfaceDetail hid_readInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& interfaceData);
+// Calls `visit` with the path and device node of every present interface of `interfaceClass`,
+// in enumeration order, until it returns false. An interface whose detail cannot be read or is
+// larger than kLargestInterfaceDetail is skipped; none is visited when they cannot be listed.
+void hid_forEachInterface(const GUID& interfaceClass,
+                          const std::function<bool(const HidInterfaceDetail&)>& visit);

@@ -4,7 +4,7 @@
 #include "keypad/keypad_report.h"
 #include "log/zd_log.h"
 
-tZd_Kestro_Usb_DriverTag _gp_stKestroUsbDriver;
+tZd_Kestro_Usb_DriverTag zd_Kestro_Usb_Driver;
 
 namespace {
 
@@ -13,7 +13,7 @@ bool _gp_isDriverRunning = false;
 }  // namespace
 
 void zd_Kestro_Usb_Give(uint32_t code) {
-    if (tZd_KestroButtonFunc callback = _gp_stKestroUsbDriver.pUsbSendPressButton) {
+    if (tZd_KestroButtonFunc callback = zd_Kestro_Usb_Driver.pUsbSendPressButton) {
         callback(code);
     }
 }
@@ -23,14 +23,14 @@ void zd_Kestro_Usb_ConnectButtonExpired(void) {
 }
 
 void zd_Kestro_Usb_Hotkey13ButtonExpired(void) {
-    if (_gp_stKestroUsbDriver.isConnectRVA.load() == 0) {
+    if (zd_Kestro_Usb_Driver.isConnectRVA.load() == 0) {
         zd_Kestro_Usb_Give(ZD_KESTRO_CODE_UNLOCK_CHORD);
     }
 }
 
 int32_t zd_Kestro_Usb_InitWithView(tZd_KestroButtonFunc pUsbSendPressButton,
                                    const tZd_Kestro_Usb_DeviceViewTag* view) {
-    tZd_Kestro_Usb_DriverTag& driver = _gp_stKestroUsbDriver;
+    tZd_Kestro_Usb_DriverTag& driver = zd_Kestro_Usb_Driver;
     if (_gp_isDriverRunning || view == nullptr) {
         return ZD_ERROR_BAD_PARAMETER;
     }
@@ -71,7 +71,7 @@ void zd_Kestro_Usb_Destroy(void) {
     if (!_gp_isDriverRunning) {
         return;
     }
-    tZd_Kestro_Usb_DriverTag& driver = _gp_stKestroUsbDriver;
+    tZd_Kestro_Usb_DriverTag& driver = zd_Kestro_Usb_Driver;
     // The monitor starts and joins the timers' threads, so it ends first; the timers and the
     // cycle are then ended and joined here, and only then is the keypad closed.
     zd_Kestro_Usb_StopMonitor();
@@ -84,24 +84,24 @@ void zd_Kestro_Usb_Destroy(void) {
 }
 
 int32_t zd_Kestro_Usb_SetLedOn(uint32_t ledMask, uint32_t value) {
-    _gp_stKestroUsbDriver.ledCycle.stop();
-    return _gp_stKestroUsbDriver.link.send(zd_Kestro_Usb_LedOnReport(ledMask, value));
+    zd_Kestro_Usb_Driver.ledCycle.stop();
+    return zd_Kestro_Usb_Driver.link.send(zd_Kestro_Usb_LedOnReport(ledMask, value));
 }
 
 int32_t zd_Kestro_Usb_SetLedOff(uint32_t ledMask) {
-    _gp_stKestroUsbDriver.ledCycle.stop();
-    return _gp_stKestroUsbDriver.link.send(zd_Kestro_Usb_LedOffReport(ledMask));
+    zd_Kestro_Usb_Driver.ledCycle.stop();
+    return zd_Kestro_Usb_Driver.link.send(zd_Kestro_Usb_LedOffReport(ledMask));
 }
 
 int32_t zd_Kestro_Usb_SetLedFlash(uint32_t ledMask, uint32_t value, uint32_t period) {
-    _gp_stKestroUsbDriver.ledCycle.stop();
-    return _gp_stKestroUsbDriver.link.send(
+    zd_Kestro_Usb_Driver.ledCycle.stop();
+    return zd_Kestro_Usb_Driver.link.send(
         zd_Kestro_Usb_LedFlashReport(ZD_KESTRO_LED_FLASH, ledMask, value, period));
 }
 
 int32_t zd_Kestro_Usb_SetLedGradientFlash(uint32_t ledMask, uint32_t value, uint32_t period) {
-    _gp_stKestroUsbDriver.ledCycle.stop();
-    return _gp_stKestroUsbDriver.link.send(
+    zd_Kestro_Usb_Driver.ledCycle.stop();
+    return zd_Kestro_Usb_Driver.link.send(
         zd_Kestro_Usb_LedFlashReport(ZD_KESTRO_LED_GRADIENT_FLASH, ledMask, value, period));
 }
 
@@ -109,17 +109,17 @@ int32_t zd_Kestro_Usb_SetLedCycleFlash(uint32_t mode, uint32_t count, uint32_t i
     if (mode > ZD_KESTRO_LED_CYCLE_RUN) {
         return ZD_ERROR_LED_CYCLE_MODE;
     }
-    if (!_gp_stKestroUsbDriver.link.plugged()) {
+    if (!zd_Kestro_Usb_Driver.link.plugged()) {
         return 0;
     }
-    return _gp_stKestroUsbDriver.ledCycle.start(mode, count, intervalMs);
+    return zd_Kestro_Usb_Driver.ledCycle.start(mode, count, intervalMs);
 }
 
 int32_t zd_Kestro_Usb_ReportConnectState(uint8_t isConnected) {
-    _gp_stKestroUsbDriver.isConnectRVA.store(isConnected != 0 ? 1 : 0);
+    zd_Kestro_Usb_Driver.isConnectRVA.store(isConnected != 0 ? 1 : 0);
     return 0;
 }
 
 int32_t zd_Kestro_Usb_GetPluginKestroDeviceModel(void) {
-    return _gp_stKestroUsbDriver.link.keypadModel();
+    return zd_Kestro_Usb_Driver.link.keypadModel();
 }

@@ -30,7 +30,7 @@ struct tZd_Kestro_Usb_DriverTag {
     std::atomic<int32_t> isConnectRVA{0};  // the host's last connection report
 };
 
-extern tZd_Kestro_Usb_DriverTag _gp_stKestroUsbDriver;
+extern tZd_Kestro_Usb_DriverTag zd_Kestro_Usb_Driver;
 
 // Gives `code` to the first callback.
 void zd_Kestro_Usb_Give(uint32_t code);

@@ -237,9 +237,9 @@ void reportSearchFailures(const tZd_Kestro_Usb_DeviceViewTag& view, MonitorState
 class DriverButtonEvents : public ButtonEvents {
   public:
     void give(uint32_t code) override { zd_Kestro_Usb_Give(code); }
-    bool startLongPress() override { return _gp_stKestroUsbDriver.connectButton.start(); }
+    bool startLongPress() override { return zd_Kestro_Usb_Driver.connectButton.start(); }
     void endLongPress() override {
-        switch (_gp_stKestroUsbDriver.connectButton.release()) {
+        switch (zd_Kestro_Usb_Driver.connectButton.release()) {
             case PressTimer::Release::Short:
                 zd_Kestro_Usb_Give(ZD_KESTRO_CODE_CONNECT_BUTTON);
                 break;
@@ -250,14 +250,14 @@ class DriverButtonEvents : public ButtonEvents {
                 break;
         }
     }
-    bool chordTiming() override { return _gp_stKestroUsbDriver.hotkey13Button.timing(); }
-    bool startChord() override { return _gp_stKestroUsbDriver.hotkey13Button.start(); }
+    bool chordTiming() override { return zd_Kestro_Usb_Driver.hotkey13Button.timing(); }
+    bool startChord() override { return zd_Kestro_Usb_Driver.hotkey13Button.start(); }
     void breakChord() override {
-        if (_gp_stKestroUsbDriver.hotkey13Button.release() == PressTimer::Release::Long) {
+        if (zd_Kestro_Usb_Driver.hotkey13Button.release() == PressTimer::Release::Long) {
             zd_Kestro_Usb_Give(ZD_KESTRO_CODE_UNLOCK_CHORD);
         }
     }
-    void cancelChord() override { _gp_stKestroUsbDriver.hotkey13Button.cancel(); }
+    void cancelChord() override { zd_Kestro_Usb_Driver.hotkey13Button.cancel(); }
 };
 
 // One report that starts with the device's magic; `buttonState` is the remembered state.
@@ -272,11 +272,11 @@ void processReport(const uint8_t (&report)[kReportSize], uint8_t& buttonState) {
     const uint8_t state = report[4];
     zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_ERROR,
                "_Kestro_Usb_ProcessReadSendButtonState : button_state = 0x%02x\n", state);
-    const tZd_Kestro_Usb_DeviceViewTag& view = _gp_stKestroUsbDriver.view;
+    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
     const tZd_Kestro_Usb_ButtonContextTag context = {
-        .keypadModel = _gp_stKestroUsbDriver.link.keypadModel(),
+        .keypadModel = zd_Kestro_Usb_Driver.link.keypadModel(),
         .wifiDongle = view.isWifiDevice() == 1,
-        .connected = _gp_stKestroUsbDriver.isConnectRVA.load() != 0,
+        .connected = zd_Kestro_Usb_Driver.isConnectRVA.load() != 0,
     };
     DriverButtonEvents events;
     if (zd_Kestro_Usb_ProcessButtons(state, buttonState, context, events)) {
@@ -331,23 +331,23 @@ bool readReports(hid_device* device) {
 
 // The connected phase of an opened keypad; false when the thread is asked to stop.
 bool serveKeypad(const KeypadFound& found, MonitorState& state) {
-    const tZd_Kestro_Usb_DeviceViewTag& view = _gp_stKestroUsbDriver.view;
+    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
     if (!pause(kSettleUs)) {
         hid_close(found.device);
         return false;
     }
-    _gp_stKestroUsbDriver.link.attach(found.device,
-                                      zd_Kestro_Usb_KeypadModelOf(kVendorId, found.productId));
+    zd_Kestro_Usb_Driver.link.attach(found.device,
+                                     zd_Kestro_Usb_KeypadModelOf(kVendorId, found.productId));
     zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO,
                "%sdevice is connected, detect count = %d\n", kThreadPrefix, state.pollCount);
     zd_Kestro_Usb_Give(ZD_KESTRO_CODE_CONNECTED);
 
     if (!readReports(found.device)) {
-        _gp_stKestroUsbDriver.link.closeDevice();
+        zd_Kestro_Usb_Driver.link.closeDevice();
         return false;
     }
     logError("read failed \n");
-    _gp_stKestroUsbDriver.link.closeDevice();
+    zd_Kestro_Usb_Driver.link.closeDevice();
     const tZd_Kestro_Usb_LossTag loss = zd_Kestro_Usb_KeypadLost(view, state.volumeRoot);
     if (loss.removed) {
         zd_Kestro_Usb_Give(ZD_KESTRO_CODE_REMOVED);
@@ -361,7 +361,7 @@ bool serveKeypad(const KeypadFound& found, MonitorState& state) {
 }
 
 void* monitorThread(void*) {
-    const tZd_Kestro_Usb_DeviceViewTag& view = _gp_stKestroUsbDriver.view;
+    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
     MonitorState state;
     state.giveUpCount = view.isTestDevice() == 1 ? kTestDeviceGiveUpCount : kGiveUpCount;
     if (const char* volumePath = view.getVolumePath()) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "hid/hid_device_tree.h"
 #include "keypad/keypad_platform.h"
 #include "log/zd_log.h"
 

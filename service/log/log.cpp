@@ -42,9 +42,9 @@ static int32_t _gp_logFileTotalSize = 0;
 static tZd_Log_Printer log_msg = nullptr;
 static pthread_mutex_t _gp_logMutex;
 // Set once the mutex exists: messages before zd_Log_Init are dropped.
-static std::atomic<bool> _gp_logReady{false};
+static std::atomic<bool> logReady{false};
 
-static const char* _Log_ModuleName(uint32_t module) {
+static const char* moduleNameOf(uint32_t module) {
     switch (module) {
         case ZD_LOG_MODULE_SYSTEM:
             return "SYSTEM";
@@ -71,15 +71,15 @@ static const char* _Log_ModuleName(uint32_t module) {
     }
 }
 
-static struct tm _Log_LocalTime(void) {
+static struct tm localTime(void) {
     const time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
     return local;
 }
 
-static void _Log_FormatLine(char* line, const char* moduleName, const char* levelName,
-                            const struct tm* time, const char* text) {
+static void formatLine(char* line, const char* moduleName, const char* levelName,
+                       const struct tm* time, const char* text) {
     std::snprintf(line, kLineSize, "[ %s @ %s @ %02d/%02d-%02d:%02d:%02d ] %s", moduleName,
                   levelName, time->tm_mon + 1, time->tm_mday, time->tm_hour, time->tm_min,
                   time->tm_sec, text);
@@ -90,7 +90,7 @@ static void _Log_FormatLine(char* line, const char* moduleName, const char* leve
 static void _Log_ReportFileDirGet(void) {
     char temporaryFolder[kLogPathSize];
     zd_Util_GetTemporaryFolder(temporaryFolder, sizeof temporaryFolder);
-    const struct tm now = _Log_LocalTime();
+    const struct tm now = localTime();
     char folder[kLogPathSize];
     const int length = std::snprintf(
         folder, sizeof folder, "%sZRAService-%04d%02d%02d-%02d%02d%02d", temporaryFolder,
@@ -114,7 +114,7 @@ static void _Log_ReportFileOpen(void) {
     if (_gp_logPath[0] == '\0') {
         return;
     }
-    const struct tm now = _Log_LocalTime();
+    const struct tm now = localTime();
     for (int counter = 0; counter < kReportFileCounterLimit && _gp_logFile == nullptr; ++counter) {
         char path[kReportFilePathSize];
         std::snprintf(path, sizeof path, "%sZRAService-%04d%02d%02d-%02d%02d%02d-%02d.log",
@@ -124,22 +124,22 @@ static void _Log_ReportFileOpen(void) {
     }
 }
 
-static void _Log_ReportFileWrite(const char* bytes, size_t length) {
+static void writeReportFile(const char* bytes, size_t length) {
     _gp_logFileTotalSize +=
         static_cast<int32_t>(zd_LogOutput_WriteReportFile(_gp_logFile, bytes, length));
 }
 
 // After a line that brought the report file above its limit: the next report file, or, when
 // the volume has no room for one, a last line and silence for the rest of the run.
-static void _Log_ReportFileRotate(void) {
+static void rotateReportFile(void) {
     if (_gp_reportFileFlag == 0 || _gp_logFileTotalSize <= kReportFileSizeLimit) {
         return;
     }
     if (!zd_LogOutput_HasRoomForReportFile(_gp_logPath)) {
         char line[kLineSize];
-        const struct tm now = _Log_LocalTime();
-        _Log_FormatLine(line, "LOG", "ERROR", &now, "disk size is full, log will stop.\n");
-        _Log_ReportFileWrite(line, std::strlen(line));
+        const struct tm now = localTime();
+        formatLine(line, "LOG", "ERROR", &now, "disk size is full, log will stop.\n");
+        writeReportFile(line, std::strlen(line));
         _gp_logModule = 0;
         zd_LogOutput_CloseReportFile(_gp_logFile);
         _gp_logFile = nullptr;
@@ -157,27 +157,27 @@ static int32_t _Log_MsgPrintf(uint32_t module, uint32_t level, const char* forma
     if (level > _gp_logLevel || (module & _gp_logModule) == 0) {
         return 0;
     }
-    const struct tm now = _Log_LocalTime();
+    const struct tm now = localTime();
     char text[kTextSize];
     std::vsnprintf(text, sizeof text, format, args);
     char line[kLineSize];
-    _Log_FormatLine(line, _Log_ModuleName(module & _gp_logModule), kLevelNames[level], &now, text);
+    formatLine(line, moduleNameOf(module & _gp_logModule), kLevelNames[level], &now, text);
     const size_t textLength = std::strlen(text);
     const bool needsLineEnd = textLength > 0 && text[textLength - 1] != '\n';
     if (_gp_logFile == nullptr) {
         zd_LogOutput_WriteConsole(line, needsLineEnd);
         return 0;
     }
-    _Log_ReportFileWrite(line, std::strlen(line));
+    writeReportFile(line, std::strlen(line));
     if (needsLineEnd) {
-        _Log_ReportFileWrite("\n", 1);
+        writeReportFile("\n", 1);
     }
-    _Log_ReportFileRotate();
+    rotateReportFile();
     return 0;
 }
 
 extern "C" int32_t zd_Log_Init(void) {
-    if (_gp_logReady.load()) {
+    if (logReady.load()) {
         zd_Log_Destroy();
     }
     tZd_Log_Config config = {kDefaultLevel, kDefaultModuleMask, 0};
@@ -203,12 +203,12 @@ extern "C" int32_t zd_Log_Init(void) {
         std::printf("zd_Log_Init : lock initialize is failed !");
         return result;
     }
-    _gp_logReady.store(true);
+    logReady.store(true);
     return 0;
 }
 
 extern "C" int32_t zd_Log_Msg(uint32_t module, uint32_t level, const char* format, ...) {
-    if (!_gp_logReady.load()) {
+    if (!logReady.load()) {
         return 0;
     }
     va_list args;
@@ -222,7 +222,7 @@ extern "C" int32_t zd_Log_Msg(uint32_t module, uint32_t level, const char* forma
 
 // No thread may log while the log is destroyed.
 extern "C" int32_t zd_Log_Destroy(void) {
-    if (!_gp_logReady.exchange(false)) {
+    if (!logReady.exchange(false)) {
         return 0;
     }
     if (_gp_logFile != nullptr) {

@@ -18,7 +18,7 @@ bool startsWith(const char* line, const char* key) {
 
 // Applies one complete line; the number conversions stop at the first character that is no
 // digit, so a carriage return before the line feed does no harm.
-static void _Log_ConfigApplyLine(tZd_Log_ConfigParser* parser) {
+static void applyConfigLine(tZd_Log_ConfigParser* parser) {
     parser->line[parser->length] = '\0';
     const char* line = parser->line;
     if (std::strchr(line, '=') == nullptr) {
@@ -44,7 +44,7 @@ void zd_Log_ConfigParserFeed(tZd_Log_ConfigParser* parser, const char* bytes, si
     for (size_t i = 0; i < count; ++i) {
         const char c = bytes[i];
         if (c == '\n' || c == '\0') {
-            _Log_ConfigApplyLine(parser);
+            applyConfigLine(parser);
             parser->length = 0;
         } else if (c != ' ' && parser->length < ZD_LOG_CONFIG_LINE_MAX) {
             parser->line[parser->length++] = c;
@@ -53,6 +53,6 @@ void zd_Log_ConfigParserFeed(tZd_Log_ConfigParser* parser, const char* bytes, si
 }
 
 void zd_Log_ConfigParserFinish(tZd_Log_ConfigParser* parser) {
-    _Log_ConfigApplyLine(parser);
+    applyConfigLine(parser);
     parser->length = 0;
 }

@@ -84,11 +84,11 @@ int openOrCreate(const char* path, int oflag, unsigned int mode, const tZd_mq_At
                 return -1;
             }
         }
-        const int state = zd_mq_AwaitInitialised(path);
-        if (state == 1) {
+        const tZd_mq_FileState state = zd_mq_AwaitInitialised(path);
+        if (state == ZD_MQ_FILE_INITIALISING) {
             return fail(ETIMEDOUT);
         }
-        if (state == -1) {
+        if (state == ZD_MQ_FILE_GONE) {
             if (oflag & O_CREAT) {
                 continue;
             }

@@ -63,15 +63,15 @@ bool zd_mq_IsConsistent(const Header* header, uint64_t size) {
            namesSlotOrNone(header->head) && namesSlotOrNone(header->free);
 }
 
-int zd_mq_AwaitInitialised(const char* path) {
+tZd_mq_FileState zd_mq_AwaitInitialised(const char* path) {
     for (int tries = 0; tries < ZD_MQ_OPEN_TRIES; ++tries) {
-        const int state = zd_mq_PlatformIsInitialising(path);
-        if (state != 1) {
+        const tZd_mq_FileState state = zd_mq_PlatformFileState(path);
+        if (state != ZD_MQ_FILE_INITIALISING) {
             return state;
         }
         zd_Util_SleepUs(kOpenRetryUs);
     }
-    return 1;
+    return ZD_MQ_FILE_INITIALISING;
 }
 
 tZd_mq_Info* zd_mq_Descriptor(zd_mqd_t mqd) {

@@ -44,19 +44,25 @@ void zd_mq_FormatHeader(tZd_mq_Layout::Header* header, int64_t maxmsg, int64_t m
 // its size and the head and free offsets name slots.
 bool zd_mq_IsConsistent(const tZd_mq_Layout::Header* header, uint64_t size);
 
-// Waits, up to ZD_MQ_OPEN_TRIES seconds, while another creator is still initialising the file.
-// Its last answer: 0 ready, 1 still initialising, -1 the file has gone.
-int zd_mq_AwaitInitialised(const char* path);
+// What an existing queue file is to an opener.
+typedef enum tZd_mq_FileState {
+    ZD_MQ_FILE_READY,         // initialised: it can be opened
+    ZD_MQ_FILE_INITIALISING,  // its creator is still initialising it
+    ZD_MQ_FILE_GONE,          // there is no such file (any more)
+} tZd_mq_FileState;
+
+// Waits, up to ZD_MQ_OPEN_TRIES seconds, while another creator is still initialising the file,
+// and gives the file's last state.
+tZd_mq_FileState zd_mq_AwaitInitialised(const char* path);
 
 // Platform hooks, each filling header, size, lock, wait and platform of `info` on success and
 // returning -1 with errno otherwise. Create: makes, initialises and maps a file that must not
 // exist yet (EEXIST when it does). OpenExisting: opens and maps an initialised file.
-// IsInitialising: 1 while the file's creator is still initialising it, 0 once it is ready, -1
-// when it has gone. Release: unmaps and frees what Create or OpenExisting made.
+// FileState: the file's state now. Release: unmaps and frees what Create or OpenExisting made.
 int zd_mq_PlatformCreate(const char* path, unsigned int mode, const tZd_mq_Attr* attr,
                          tZd_mq_Info* info);
 int zd_mq_PlatformOpenExisting(const char* path, tZd_mq_Info* info);
-int zd_mq_PlatformIsInitialising(const char* path);
+tZd_mq_FileState zd_mq_PlatformFileState(const char* path);
 void zd_mq_PlatformRelease(tZd_mq_Info* info);
 
 // The descriptor behind `mqd` when its magic is right, else null.

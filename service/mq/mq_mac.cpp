@@ -157,12 +157,14 @@ int zd_mq_PlatformCreate(const char* path, unsigned int mode, const tZd_mq_Attr*
 // The mark is set while the creator initialises the file. Only a regular file can be a queue
 // being made: anything else (a link's mode has every bit set) is left for the open to refuse
 // at once.
-int zd_mq_PlatformIsInitialising(const char* path) {
+tZd_mq_FileState zd_mq_PlatformFileState(const char* path) {
     struct stat status {};
     if (lstat(path, &status) != 0) {
-        return -1;
+        return ZD_MQ_FILE_GONE;
     }
-    return S_ISREG(status.st_mode) && (status.st_mode & kInitialisingMark) != 0 ? 1 : 0;
+    return S_ISREG(status.st_mode) && (status.st_mode & kInitialisingMark) != 0
+               ? ZD_MQ_FILE_INITIALISING
+               : ZD_MQ_FILE_READY;
 }
 
 void zd_mq_PlatformRelease(tZd_mq_Info* info) {

@@ -210,18 +210,18 @@ int zd_mq_PlatformOpenExisting(const char* path, tZd_mq_Info* info) {
 }
 
 // The creator writes mq_maxmsg last: a file whose header still has 0 there is being made.
-int zd_mq_PlatformIsInitialising(const char* path) {
+tZd_mq_FileState zd_mq_PlatformFileState(const char* path) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return -1;
+        return ZD_MQ_FILE_GONE;
     }
     Header header{};
     DWORD read = 0;
     const bool complete = ReadFile(file, &header, sizeof header, &read, nullptr) &&
                           read == sizeof header && header.mq_maxmsg != 0;
     CloseHandle(file);
-    return complete ? 0 : 1;
+    return complete ? ZD_MQ_FILE_READY : ZD_MQ_FILE_INITIALISING;
 }
 
 int zd_mq_PlatformCreate(const char* path, unsigned int, const tZd_mq_Attr* attr,

@@ -36,7 +36,7 @@ static char _gp_QueueDir[ZD_UTIL_QUEUE_DIR_SIZE];
 
 // Deletes the queue files a previous run left in `folder`; -1 when one cannot be deleted,
 // which means another running instance still uses the folder. Other names stay.
-static int32_t _Util_ClearQueueFiles(const char* folder) {
+static int32_t clearQueueFiles(const char* folder) {
     for (const char* name : kQueueFileNames) {
         char path[kPathSize];
         std::snprintf(path, sizeof path, "%s/%s", folder, name);
@@ -69,7 +69,7 @@ extern "C" int32_t zd_Util_CreateQueueDir(void) {
                 }
                 return ZD_SUCCESS;
             case ZD_PATH_OWN_FOLDER:
-                if (_Util_ClearQueueFiles(_gp_QueueDir) == 0) {
+                if (clearQueueFiles(_gp_QueueDir) == 0) {
                     return ZD_SUCCESS;
                 }
                 continue;

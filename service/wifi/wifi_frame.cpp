@@ -12,8 +12,8 @@ constexpr uint32_t kPortMax = 65535;
 constexpr uint32_t kResultSuccess = 0;
 constexpr uint32_t kResultFailure = 1;
 // Payload offsets are counted from byte 8 of the frame.
-constexpr uint32_t kFirmwareHeaderSize = 8;      // packet index, file size, two zero bytes
-constexpr uint32_t kPackageBlockHeaderSize = 8;  // block number, file size
+// Firmware chunk: packet index, file size, two zero bytes; package block: block number, file size.
+constexpr uint32_t kFileBlockHeaderSize = 8;
 // Update flags, firmware version and the three name lengths before the names.
 constexpr uint32_t kPackageAnnouncementFixedSize = 9;
 constexpr uint32_t kApReplyFixedSize = 26;
@@ -52,6 +52,36 @@ uint8_t* begin(uint8_t* frame, uint8_t family, uint8_t function) {
 int finish(uint8_t* frame, uint32_t length) {
     putInt(frame + 2, length);
     return ZD_WIFI_FRAME_OK;
+}
+
+// The TCP frames of one connection start with its client and server port; returns what follows.
+uint8_t* beginTcpConnection(uint8_t* frame, uint8_t function, uint32_t clientPort,
+                            uint32_t serverPort) {
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_TCP_CONTROL, function);
+    putShort(payload, clientPort);
+    putShort(payload + 2, serverPort);
+    return payload + 4;
+}
+
+// The UDP frames start with the peer's address and port; returns what follows.
+uint8_t* beginUdpPeer(uint8_t* frame, uint8_t function, const uint8_t ipAddr[4], uint32_t port) {
+    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_UDP_CONTROL, function);
+    memcpy(payload, ipAddr, 4);
+    putShort(payload + 4, port);
+    return payload + 6;
+}
+
+// A block of a file sent to the dongle: an 8-byte header, then 1 to ZD_WIFI_FRAME_FW_CHUNK_MAX
+// bytes of the file; only the file bytes count in the frame's length.
+int encodeFileBlock(uint8_t* frame, uint8_t family, uint8_t function,
+                    const uint8_t header[kFileBlockHeaderSize], const uint8_t* data, uint32_t n) {
+    if (n == 0 || n > ZD_WIFI_FRAME_FW_CHUNK_MAX || data == nullptr) {
+        return ZD_WIFI_FRAME_REFUSED;
+    }
+    uint8_t* payload = begin(frame, family, function);
+    memcpy(payload, header, kFileBlockHeaderSize);
+    memcpy(payload + kFileBlockHeaderSize, data, n);
+    return finish(frame, n);
 }
 
 // A length with a null pointer is refused; zero bytes need no pointer.
@@ -124,9 +154,7 @@ int zd_WifiFrame_EncodeTcpClose(uint8_t* frame, uint32_t clientPort, uint32_t se
     if (clientPort > kPortMax || serverPort > kPortMax) {
         return ZD_WIFI_FRAME_REFUSED;
     }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_TCP_CONTROL, ZD_WIFI_FUNC_TCP_CLOSE);
-    putShort(payload, clientPort);
-    putShort(payload + 2, serverPort);
+    beginTcpConnection(frame, ZD_WIFI_FUNC_TCP_CLOSE, clientPort, serverPort);
     return finish(frame, 4);
 }
 
@@ -136,10 +164,7 @@ int zd_WifiFrame_EncodeTcpWrite(uint8_t* frame, uint32_t clientPort, uint32_t se
         n > ZD_WIFI_FRAME_TCP_CHUNK_MAX || data == nullptr) {
         return ZD_WIFI_FRAME_REFUSED;
     }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_TCP_CONTROL, ZD_WIFI_FUNC_TCP_WRITE);
-    putShort(payload, clientPort);
-    putShort(payload + 2, serverPort);
-    memcpy(payload + 4, data, n);
+    memcpy(beginTcpConnection(frame, ZD_WIFI_FUNC_TCP_WRITE, clientPort, serverPort), data, n);
     return finish(frame, 4 + n);
 }
 
@@ -148,10 +173,7 @@ int zd_WifiFrame_EncodeUdpOpen(uint8_t* frame, const uint8_t ipAddr[4], uint32_t
     if (port > kPortMax) {
         return ZD_WIFI_FRAME_REFUSED;
     }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_UDP_CONTROL, ZD_WIFI_FUNC_UDP_OPEN);
-    memcpy(payload, ipAddr, 4);
-    putShort(payload + 4, port);
-    payload[6] = flag != 0 ? 1 : 0;
+    *beginUdpPeer(frame, ZD_WIFI_FUNC_UDP_OPEN, ipAddr, port) = flag != 0 ? 1 : 0;
     return finish(frame, 7);
 }
 
@@ -162,9 +184,7 @@ int zd_WifiFrame_EncodeUdpAddress(uint8_t* frame, uint8_t function, const uint8_
          function != ZD_WIFI_FUNC_UDP_BROADCAST_CLOSE)) {
         return ZD_WIFI_FRAME_REFUSED;
     }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_UDP_CONTROL, function);
-    memcpy(payload, ipAddr, 4);
-    putShort(payload + 4, port);
+    beginUdpPeer(frame, function, ipAddr, port);
     return finish(frame, 6);
 }
 
@@ -174,10 +194,7 @@ int zd_WifiFrame_EncodeUdpWrite(uint8_t* frame, uint8_t function, const uint8_t 
         (function != ZD_WIFI_FUNC_UDP_WRITE && function != ZD_WIFI_FUNC_UDP_BROADCAST_WRITE)) {
         return ZD_WIFI_FRAME_REFUSED;
     }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_UDP_CONTROL, function);
-    memcpy(payload, ipAddr, 4);
-    putShort(payload + 4, port);
-    memcpy(payload + 6, data, n);
+    memcpy(beginUdpPeer(frame, function, ipAddr, port), data, n);
     return finish(frame, 6 + n);
 }
 
@@ -213,14 +230,10 @@ int zd_WifiFrame_EncodeDebugOff(uint8_t* frame) {
 
 int zd_WifiFrame_EncodeFirmwareChunk(uint8_t* frame, uint16_t packetIndex, uint32_t fileSize,
                                      const uint8_t* data, uint32_t n) {
-    if (n == 0 || n > ZD_WIFI_FRAME_FW_CHUNK_MAX || data == nullptr) {
-        return ZD_WIFI_FRAME_REFUSED;
-    }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_CUSTOM, ZD_WIFI_FUNC_UPDATE_FW);
-    putShort(payload, packetIndex);
-    putInt(payload + 2, fileSize);
-    memcpy(payload + kFirmwareHeaderSize, data, n);
-    return finish(frame, n);  // only the file bytes count
+    uint8_t header[kFileBlockHeaderSize] = {};
+    putShort(header, packetIndex);
+    putInt(header + 2, fileSize);
+    return encodeFileBlock(frame, ZD_WIFI_FAMILY_CUSTOM, ZD_WIFI_FUNC_UPDATE_FW, header, data, n);
 }
 
 int zd_WifiFrame_EncodePackageAnnouncement(uint8_t* frame, uint32_t updateFirmware,
@@ -249,14 +262,11 @@ int zd_WifiFrame_EncodePackageAnnouncement(uint8_t* frame, uint32_t updateFirmwa
 
 int zd_WifiFrame_EncodePackageBlock(uint8_t* frame, uint32_t blockNumber, uint32_t fileSize,
                                     const uint8_t* data, uint32_t n) {
-    if (n == 0 || n > ZD_WIFI_FRAME_FW_CHUNK_MAX || data == nullptr) {
-        return ZD_WIFI_FRAME_REFUSED;
-    }
-    uint8_t* payload = begin(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_BLOCK);
-    putInt(payload, blockNumber);
-    putInt(payload + 4, fileSize);
-    memcpy(payload + kPackageBlockHeaderSize, data, n);
-    return finish(frame, n);  // only the file bytes count
+    uint8_t header[kFileBlockHeaderSize];
+    putInt(header, blockNumber);
+    putInt(header + 4, fileSize);
+    return encodeFileBlock(frame, ZD_WIFI_FAMILY_PACKAGE, ZD_WIFI_FUNC_PACKAGE_BLOCK, header, data,
+                           n);
 }
 
 int zd_WifiFrame_Accept(const uint8_t* buf, size_t size, tZd_WifiFrame_Reply* reply) {

@@ -88,7 +88,7 @@ enum {
 
 // The access-point settings of requests 01 05 and 01 07.
 typedef struct tZd_WifiFrame_ApBlockTag {
-    uint8_t ipAddr[4];  // in the order the caller gave them
+    uint8_t ipAddr[4];  // in the order the caller gave them (or the reply holds them)
     uint8_t securityMode;
     uint8_t mode8021x;
     const uint8_t* ssid;
@@ -175,18 +175,8 @@ int zd_WifiFrame_IsNetworkNotice(const tZd_WifiFrame_Reply* reply);
 // 01 04: 1 with the address when length is 5 and the result 0.
 int zd_WifiFrame_DecodeIpAddress(const tZd_WifiFrame_Reply* reply, uint8_t ipAddr[4]);
 
-// 01 06, pointing into the reply.
-typedef struct tZd_WifiFrame_ApInfoReplyTag {
-    uint8_t ipAddr[4];
-    uint8_t securityMode;
-    uint8_t mode8021x;
-    const uint8_t* ssid;
-    uint32_t ssidLen;
-    const uint8_t* pwd;
-    uint32_t pwdLen;
-    const uint8_t* name;
-    uint32_t nameLen;
-} tZd_WifiFrame_ApInfoReply;
+// 01 06 answers with the same block; its strings point into the reply.
+typedef tZd_WifiFrame_ApBlock tZd_WifiFrame_ApInfoReply;
 // 1 when the result is 0, the SSID is not empty and the length is exactly 26 + the strings.
 int zd_WifiFrame_DecodeApInfo(const tZd_WifiFrame_Reply* reply, tZd_WifiFrame_ApInfoReply* out);
 

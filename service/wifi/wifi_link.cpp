@@ -355,7 +355,7 @@ int32_t _Kestro_Wifi_SendSelfMsg(int32_t msgType, void* pInfo, uint32_t priority
     return 0;
 }
 
-uint8_t* _Kestro_Wifi_WriteBuffer(void) {
+uint8_t* zd_WifiLink_WriteBuffer(void) {
     return _gp_pWifiWriteBuf;
 }
 
@@ -375,15 +375,15 @@ tZd_WifiWriteResult _Kestro_Wifi_WriteUsbBus(const uint8_t* frame) {
     return ZD_WIFI_WRITE_SENT;
 }
 
-void _Kestro_Wifi_DataLock(void) {
+void zd_WifiLink_DataLock(void) {
     pthread_mutex_lock(&_gp_KestroWifiDataProtectLock);
 }
 
-void _Kestro_Wifi_DataUnlock(void) {
+void zd_WifiLink_DataUnlock(void) {
     pthread_mutex_unlock(&_gp_KestroWifiDataProtectLock);
 }
 
-void _Kestro_Wifi_Notify(uint32_t code) {
+void zd_WifiLink_Notify(uint32_t code) {
     if (tZd_KestroWifiResponseFunc callback = _gp_pWifiResponse.load()) {
         callback(code);
     }

@@ -82,16 +82,16 @@ typedef enum tZd_WifiWriteResult {
 int32_t _Kestro_Wifi_SendSelfMsg(int32_t msgType, void* pInfo, uint32_t priority);
 
 // The writer thread's frame buffer (ZD_WIFI_FRAME_SIZE bytes).
-uint8_t* _Kestro_Wifi_WriteBuffer(void);
+uint8_t* zd_WifiLink_WriteBuffer(void);
 // Writes the whole frame to the open interface.
 tZd_WifiWriteResult _Kestro_Wifi_WriteUsbBus(const uint8_t* frame);
 
 // Guards every reply cache.
-void _Kestro_Wifi_DataLock(void);
-void _Kestro_Wifi_DataUnlock(void);
+void zd_WifiLink_DataLock(void);
+void zd_WifiLink_DataUnlock(void);
 
 // Gives `code` to the host's Wi-Fi callback; call with no engine lock held.
-void _Kestro_Wifi_Notify(uint32_t code);
+void zd_WifiLink_Notify(uint32_t code);
 
 // The request modules. Reset clears caches (at engine start and stop, releasing what they
 // hold); Send runs a queued request on the writer thread and frees its record; HandleReply runs

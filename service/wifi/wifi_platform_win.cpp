@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include "hid/hid_device_tree.h"
 #include "log/zd_log.h"
 #include "tessaro/kestro_wifi.h"
 #include "vornik/device_info.h"

@@ -100,7 +100,7 @@ void fail(const Request& request) {
     if (request.msgType == ZD_WIFI_MSG_GET_WIFI_CONNECTION_STATE) {
         _gp_WifiConnectionState = ZD_KESTRO_WIFI_CONNECTION_UNKNOWN;
     }
-    _Kestro_Wifi_Notify(codeOf(request));
+    zd_WifiLink_Notify(codeOf(request));
 }
 
 // Queues a request; one that the queue does not take (the queue logged why) reads as failed.
@@ -117,7 +117,7 @@ void write(const Request& request) {
     if (request.resultState != nullptr) {
         *request.resultState = ZD_KESTRO_WIFI_RESULT_SENT;
     }
-    const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+    const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
     if (written == ZD_WIFI_WRITE_SENT) {
         return;
     }
@@ -171,7 +171,7 @@ void sendApInfo(const Request& request, tZd_KestroWifi_WifiApInfoTag* info) {
         info->pwdLen,
         reinterpret_cast<const uint8_t*>(info->pName),
         info->nameLen};
-    if (zd_WifiFrame_EncodeApInfo(_Kestro_Wifi_WriteBuffer(), request.function, &block) !=
+    if (zd_WifiFrame_EncodeApInfo(zd_WifiLink_WriteBuffer(), request.function, &block) !=
         ZD_WIFI_FRAME_OK) {
         fail(request);
         return;
@@ -192,7 +192,7 @@ char* copyBytes(const char* bytes, uint32_t length) {
 int32_t refuseApInfo(const Request& request, tZd_KestroWifi_WifiApInfoTag* copy, int32_t error) {
     freeApInfo(copy);
     *request.resultState = ZD_KESTRO_WIFI_RESULT_FAILED;
-    _Kestro_Wifi_Notify(codeOf(request));
+    zd_WifiLink_Notify(codeOf(request));
     return error;
 }
 
@@ -290,7 +290,7 @@ char* terminatedCopy(const uint8_t* bytes, uint32_t length) {
 void storeDefaultApInfo(const tZd_WifiFrame_Reply* reply) {
     tZd_WifiFrame_ApInfoReply info;
     const bool accepted = zd_WifiFrame_DecodeApInfo(reply, &info);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     clearDefaultApInfo();
     if (accepted) {
         tZd_KestroWifi_WifiApInfoTag& cache = _gp_stDeviceDefaultWifiApInfo;
@@ -316,21 +316,21 @@ void storeDefaultApInfo(const tZd_WifiFrame_Reply* reply) {
             cache.nameLen = info.nameLen;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void storeCurrentSsid(const tZd_WifiFrame_Reply* reply) {
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     const bool accepted = zd_WifiFrame_DecodeResultBytes(reply, &bytes, &count);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     clearCurrentSsid();
     if (accepted) {
         _gp_stWifiApCurConnectSsid.pSsid = terminatedCopy(bytes, count);
         _gp_stWifiApCurConnectSsid.ssidLen =
             _gp_stWifiApCurConnectSsid.pSsid != nullptr ? count : 0;
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 // Only a list of whole entries is kept: the host walks it by the entries' own lengths.
@@ -345,7 +345,7 @@ void storeScanList(const tZd_WifiFrame_Reply* reply) {
                    count);
         accepted = false;
     }
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     clearScanList();
     if (accepted) {
         _gp_stScanWifiApSSIDList.pBuf = static_cast<uint8_t*>(malloc(count));
@@ -358,21 +358,21 @@ void storeScanList(const tZd_WifiFrame_Reply* reply) {
             _gp_stScanWifiApSSIDList.bufLen = count;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void storeIpAddress(const tZd_WifiFrame_Reply* reply) {
     uint8_t address[4] = {};
     zd_WifiFrame_DecodeIpAddress(reply, address);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     memcpy(_gp_deviceIPAddress, address, sizeof address);
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 }  // namespace
 
 void zd_WifiSettings_Reset(void) {
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     _gp_WifiConnectionState = ZD_KESTRO_WIFI_CONNECTION_UNKNOWN;
     clearIpAddress();
     clearDefaultApInfo();
@@ -383,22 +383,22 @@ void zd_WifiSettings_Reset(void) {
             *request.resultState = ZD_KESTRO_WIFI_RESULT_NEVER_REQUESTED;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_WifiSettings_LinkChanged(void) {
     _gp_WifiConnectionState = ZD_KESTRO_WIFI_CONNECTION_UNKNOWN;
-    _Kestro_Wifi_Notify(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
+    zd_WifiLink_Notify(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE);
 }
 
 void zd_WifiSettings_Send(int32_t msgType, void* pInfo) {
     const Request& request = requestOf(msgType);
     if (request.clearCache != nullptr) {
-        _Kestro_Wifi_DataLock();
+        zd_WifiLink_DataLock();
         request.clearCache();
-        _Kestro_Wifi_DataUnlock();
+        zd_WifiLink_DataUnlock();
     }
-    uint8_t* frame = _Kestro_Wifi_WriteBuffer();
+    uint8_t* frame = zd_WifiLink_WriteBuffer();
     switch (msgType) {
         case ZD_WIFI_MSG_SET_WIFI_AP_DEFAULT_INFO:
         case ZD_WIFI_MSG_SET_WIFI_AP_RUNTIME_CONNECTION_INFO:
@@ -462,7 +462,7 @@ void zd_WifiSettings_HandleReply(const tZd_WifiFrame_Reply* reply) {
                        reply->function);
             return;
     }
-    _Kestro_Wifi_Notify(code);
+    zd_WifiLink_Notify(code);
 }
 
 extern "C" {
@@ -564,9 +564,9 @@ void zd_Kestro_Wifi_ResponseGetKestroWifiIPAddress(uint8_t ipAddr[4]) {
                    "zd_Kestro_Wifi_ResponseGetKestroWifiIPAddress : ipAddr = NULL\n");
         return;
     }
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     memcpy(ipAddr, _gp_deviceIPAddress, sizeof _gp_deviceIPAddress);
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_Kestro_Wifi_FreeWifiApDefaultInfoData(tZd_KestroWifi_WifiApInfoTag* pWifiApInfo) {
@@ -609,7 +609,7 @@ void zd_Kestro_Wifi_ResponseGetWifiApDefaultInfo(tZd_KestroWifi_WifiApInfoTag* p
         return;
     }
     zd_Kestro_Wifi_FreeWifiApDefaultInfoData(pWifiApInfo);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     const tZd_KestroWifi_WifiApInfoTag& cache = _gp_stDeviceDefaultWifiApInfo;
     memcpy(pWifiApInfo->ipAddr, cache.ipAddr, sizeof cache.ipAddr);
     pWifiApInfo->securityMode = cache.securityMode;
@@ -617,7 +617,7 @@ void zd_Kestro_Wifi_ResponseGetWifiApDefaultInfo(tZd_KestroWifi_WifiApInfoTag* p
     copyOut("pSsid", cache.pSsid, cache.ssidLen, &pWifiApInfo->pSsid, &pWifiApInfo->ssidLen);
     copyOut("pPwd", cache.pPwd, cache.pwdLen, &pWifiApInfo->pPwd, &pWifiApInfo->pwdLen);
     copyOut("pName", cache.pName, cache.nameLen, &pWifiApInfo->pName, &pWifiApInfo->nameLen);
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_Kestro_Wifi_FreeWifiApCurrentConnectionSSID(
@@ -641,7 +641,7 @@ void zd_Kestro_Wifi_ResponseGetWifiApCurrentConnectionSSID(
         return;
     }
     zd_Kestro_Wifi_FreeWifiApCurrentConnectionSSID(pWifiApSSIDInfo);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     if (_gp_stWifiApCurConnectSsid.pSsid != nullptr) {
         pWifiApSSIDInfo->pSsid =
             terminatedCopy(reinterpret_cast<const uint8_t*>(_gp_stWifiApCurConnectSsid.pSsid),
@@ -654,7 +654,7 @@ void zd_Kestro_Wifi_ResponseGetWifiApCurrentConnectionSSID(
             pWifiApSSIDInfo->ssidLen = _gp_stWifiApCurConnectSsid.ssidLen;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_Kestro_Wifi_FreeScanWifiAPSSIDList(
@@ -678,7 +678,7 @@ void zd_Kestro_Wifi_ResponseReportScanWifiAPSSIDList(
         return;
     }
     zd_Kestro_Wifi_FreeScanWifiAPSSIDList(pScanWifiApSSIDList);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     if (_gp_stScanWifiApSSIDList.pBuf != nullptr) {
         pScanWifiApSSIDList->pBuf = static_cast<uint8_t*>(malloc(_gp_stScanWifiApSSIDList.bufLen));
         if (pScanWifiApSSIDList->pBuf == nullptr) {
@@ -691,7 +691,7 @@ void zd_Kestro_Wifi_ResponseReportScanWifiAPSSIDList(
             pScanWifiApSSIDList->bufLen = _gp_stScanWifiApSSIDList.bufLen;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 }  // extern "C"

@@ -68,7 +68,7 @@ void freeUpdateFwRequest(tZd_KestroWifi_DeviceUpdateFwTag* request) {
 
 void setFirmwareState(int32_t state) {
     _gp_SetDeviceUpdateFw = state;
-    _Kestro_Wifi_Notify(ZD_KESTRO_WIFI_RESPONSE_UPDATE_FW_STATE);
+    zd_WifiLink_Notify(ZD_KESTRO_WIFI_RESPONSE_UPDATE_FW_STATE);
 }
 
 // ---- writer ----
@@ -77,7 +77,7 @@ void sendIdentityRequest(int32_t msgType) {
     static const uint8_t kFunctions[] = {ZD_WIFI_FUNC_MODULE_NAME, ZD_WIFI_FUNC_SYSTEM_VERSION,
                                          ZD_WIFI_FUNC_WIFI_MAC};
     const uint8_t function = kFunctions[msgType - ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME];
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     if (msgType == ZD_WIFI_MSG_GET_SYSTEM_MODULE_NAME) {
         clearModuleName();
     } else if (msgType == ZD_WIFI_MSG_GET_SYSTEM_VERSION) {
@@ -85,15 +85,15 @@ void sendIdentityRequest(int32_t msgType) {
     } else {
         memset(_gp_kestroWifiMacAddress, 0, sizeof _gp_kestroWifiMacAddress);
     }
-    _Kestro_Wifi_DataUnlock();
-    zd_WifiFrame_EncodeEmpty(_Kestro_Wifi_WriteBuffer(), ZD_WIFI_FAMILY_SYSTEM, function);
-    if (_Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer()) != ZD_WIFI_WRITE_SENT) {
-        _Kestro_Wifi_Notify(zd_WifiFrame_ResponseCodeOf(ZD_WIFI_FAMILY_SYSTEM, function));
+    zd_WifiLink_DataUnlock();
+    zd_WifiFrame_EncodeEmpty(zd_WifiLink_WriteBuffer(), ZD_WIFI_FAMILY_SYSTEM, function);
+    if (_Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer()) != ZD_WIFI_WRITE_SENT) {
+        zd_WifiLink_Notify(zd_WifiFrame_ResponseCodeOf(ZD_WIFI_FAMILY_SYSTEM, function));
     }
 }
 
 void sendGeneralData(int32_t msgType, tZd_KestroWifi_GeneralDataInfoTag* request) {
-    uint8_t* frame = _Kestro_Wifi_WriteBuffer();
+    uint8_t* frame = zd_WifiLink_WriteBuffer();
     const bool save = msgType == ZD_WIFI_MSG_SAVE_GENERAL_DATA;
     const uint32_t code =
         save ? ZD_KESTRO_WIFI_RESPONSE_SAVE_GENERAL_DATA : ZD_KESTRO_WIFI_RESPONSE_GET_GENERAL_DATA;
@@ -105,7 +105,7 @@ void sendGeneralData(int32_t msgType, tZd_KestroWifi_GeneralDataInfoTag* request
                                                                  request->pData, request->dataLen)
                             : zd_WifiFrame_EncodeGetGeneralData(frame, name, request->nameLen);
     if (encoded != ZD_WIFI_FRAME_OK || _Kestro_Wifi_WriteUsbBus(frame) != ZD_WIFI_WRITE_SENT) {
-        _Kestro_Wifi_Notify(code);
+        zd_WifiLink_Notify(code);
     }
 }
 
@@ -142,7 +142,7 @@ void sendFirmware(const tZd_KestroWifi_DeviceUpdateFwTag* request) {
             zd_WifiPlatform_CloseFile(file);
             return;
         }
-        uint8_t* frame = _Kestro_Wifi_WriteBuffer();
+        uint8_t* frame = zd_WifiLink_WriteBuffer();
         zd_WifiFrame_EncodeFirmwareChunk(frame, packetIndex++, static_cast<uint32_t>(size), chunk,
                                          read);
         if (_Kestro_Wifi_WriteUsbBus(frame) != ZD_WIFI_WRITE_SENT) {
@@ -164,14 +164,14 @@ void storeModuleName(const tZd_WifiFrame_Reply* reply) {
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     const bool accepted = zd_WifiFrame_DecodeResultBytes(reply, &bytes, &count);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     clearModuleName();
     if (accepted) {
         _gp_stSystemModuleName.pModuleName = reinterpret_cast<char*>(copyOf(bytes, count));
         _gp_stSystemModuleName.moduleNameLen =
             _gp_stSystemModuleName.pModuleName != nullptr ? count : 0;
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void storeFixed(const tZd_WifiFrame_Reply* reply) {
@@ -182,13 +182,13 @@ void storeFixed(const tZd_WifiFrame_Reply* reply) {
     } else {
         zd_WifiFrame_DecodeWifiMac(reply, mac);
     }
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     if (reply->function == ZD_WIFI_FUNC_SYSTEM_VERSION) {
         memcpy(_gp_systemVersion, version, sizeof version);
     } else {
         memcpy(_gp_kestroWifiMacAddress, mac, sizeof mac);
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 bool sameName(const tZd_KestroWifi_GeneralDataInfoTag& item, const uint8_t* name,
@@ -262,9 +262,9 @@ void storeGeneralData(const tZd_WifiFrame_Reply* reply) {
             if (answer.nameLen == 0) {
                 return;
             }
-            _Kestro_Wifi_DataLock();
+            zd_WifiLink_DataLock();
             cacheGeneralData(answer.name, answer.nameLen, answer.data, answer.dataLen);
-            _Kestro_Wifi_DataUnlock();
+            zd_WifiLink_DataUnlock();
             return;
     }
 }
@@ -344,19 +344,19 @@ int32_t queueGeneralData(int32_t msgType, const char* entry,
 }  // namespace
 
 void zd_WifiSystem_Reset(void) {
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     clearModuleName();
     memset(_gp_systemVersion, 0, sizeof _gp_systemVersion);
     memset(_gp_kestroWifiMacAddress, 0, sizeof _gp_kestroWifiMacAddress);
     clearGeneralData();
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
     _gp_SetDeviceUpdateFw = ZD_KESTRO_WIFI_FW_IDLE;
 }
 
 void zd_WifiSystem_LinkOpened(void) {
     int32_t transferring = ZD_KESTRO_WIFI_FW_TRANSFERRING;
     if (_gp_SetDeviceUpdateFw.compare_exchange_strong(transferring, ZD_KESTRO_WIFI_FW_DONE)) {
-        _Kestro_Wifi_Notify(ZD_KESTRO_WIFI_RESPONSE_UPDATE_FW_STATE);
+        zd_WifiLink_Notify(ZD_KESTRO_WIFI_RESPONSE_UPDATE_FW_STATE);
     }
 }
 
@@ -377,8 +377,8 @@ void zd_WifiSystem_Send(int32_t msgType, void* pInfo) {
             freeGeneralDataRequest(static_cast<tZd_KestroWifi_GeneralDataInfoTag*>(pInfo));
             break;
         case ZD_WIFI_MSG_SET_DEVICE_DEBUG_OFF:
-            zd_WifiFrame_EncodeDebugOff(_Kestro_Wifi_WriteBuffer());
-            _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+            zd_WifiFrame_EncodeDebugOff(zd_WifiLink_WriteBuffer());
+            _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
             break;
         case ZD_WIFI_MSG_SET_DEVICE_UPDATE_FW:
             if (pInfo != nullptr) {
@@ -424,7 +424,7 @@ void zd_WifiSystem_HandleReply(const tZd_WifiFrame_Reply* reply) {
                        "_Kestro_Wifi_ResponseSystem : undefined func = 0x%x \n", reply->function);
             return;
     }
-    _Kestro_Wifi_Notify(zd_WifiFrame_ResponseCodeOf(reply->family, reply->function));
+    zd_WifiLink_Notify(zd_WifiFrame_ResponseCodeOf(reply->family, reply->function));
 }
 
 extern "C" {
@@ -522,7 +522,7 @@ void zd_Kestro_Wifi_ResponseGetSystemModuleName(
         return;
     }
     zd_Kestro_Wifi_FreeSystemModuleName(pstSystemModuleName);
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     if (_gp_stSystemModuleName.pModuleName != nullptr) {
         pstSystemModuleName->pModuleName = reinterpret_cast<char*>(
             copyOf(_gp_stSystemModuleName.pModuleName, _gp_stSystemModuleName.moduleNameLen));
@@ -534,7 +534,7 @@ void zd_Kestro_Wifi_ResponseGetSystemModuleName(
             pstSystemModuleName->moduleNameLen = _gp_stSystemModuleName.moduleNameLen;
         }
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_Kestro_Wifi_ResponseGetSystemVersion(uint8_t version[4]) {
@@ -543,9 +543,9 @@ void zd_Kestro_Wifi_ResponseGetSystemVersion(uint8_t version[4]) {
                    "zd_Kestro_Wifi_ResponseGetSystemVersion : version = NULL\n");
         return;
     }
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     memcpy(version, _gp_systemVersion, sizeof _gp_systemVersion);
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 void zd_Kestro_Wifi_ResponseGetDeviceWifiMac(uint8_t wifiMacAddress[6]) {
@@ -554,9 +554,9 @@ void zd_Kestro_Wifi_ResponseGetDeviceWifiMac(uint8_t wifiMacAddress[6]) {
                    "zd_Kestro_Wifi_ResponseGetDeviceWifiMac : wifiMacAddress = NULL\n");
         return;
     }
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     memcpy(wifiMacAddress, _gp_kestroWifiMacAddress, sizeof _gp_kestroWifiMacAddress);
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
 }
 
 int32_t zd_Kestro_Wifi_ResponseGetGeneralData(
@@ -575,7 +575,7 @@ int32_t zd_Kestro_Wifi_ResponseGetGeneralData(
     pGeneralDataInfoInfo->pData = nullptr;
     pGeneralDataInfoInfo->dataLen = 0;
     int32_t result = ZD_ERROR_GENERAL_DATA_NOT_CACHED;
-    _Kestro_Wifi_DataLock();
+    zd_WifiLink_DataLock();
     for (uint32_t i = 0; i < _gp_generalDataInfoList.count; ++i) {
         const tZd_KestroWifi_GeneralDataInfoTag& item = _gp_generalDataInfoList.pInfoList[i];
         if (!sameName(item, reinterpret_cast<const uint8_t*>(pGeneralDataInfoInfo->pName),
@@ -596,7 +596,7 @@ int32_t zd_Kestro_Wifi_ResponseGetGeneralData(
         }
         break;
     }
-    _Kestro_Wifi_DataUnlock();
+    zd_WifiLink_DataUnlock();
     return result;
 }
 

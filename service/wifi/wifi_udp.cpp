@@ -90,7 +90,7 @@ int32_t queueUdp(int32_t msgType, const uint8_t ipAddr[4], uint32_t port, uint32
 
 // Writes the frame in the write buffer; false (logged) when it did not go out.
 bool send(const UdpKind& kind, const UdpRequest& request) {
-    const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(_Kestro_Wifi_WriteBuffer());
+    const tZd_WifiWriteResult written = _Kestro_Wifi_WriteUsbBus(zd_WifiLink_WriteBuffer());
     if (written == ZD_WIFI_WRITE_SENT) {
         return true;
     }
@@ -101,7 +101,7 @@ bool send(const UdpKind& kind, const UdpRequest& request) {
 
 // A write goes out in frames of at most 2034 data bytes, and stops at the first that fails.
 void sendData(const UdpKind& kind, const UdpRequest& request) {
-    uint8_t* frame = _Kestro_Wifi_WriteBuffer();
+    uint8_t* frame = zd_WifiLink_WriteBuffer();
     for (uint32_t offset = 0; offset < request.dataLen;) {
         const uint32_t rest = request.dataLen - offset;
         const uint32_t n = rest < ZD_WIFI_FRAME_UDP_CHUNK_MAX ? rest : ZD_WIFI_FRAME_UDP_CHUNK_MAX;
@@ -128,7 +128,7 @@ void zd_WifiUdp_Send(int32_t msgType, void* pInfo) {
         free(request);
         return;
     }
-    uint8_t* frame = _Kestro_Wifi_WriteBuffer();
+    uint8_t* frame = zd_WifiLink_WriteBuffer();
     if (isWrite(msgType)) {
         sendData(kind, *request);
     } else {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cstring>
 
+#include "mendor_log_categories.h"
 #include "platform/win/module_folder_win.h"
 #include "vornik/device_info.h"
 
@@ -35,7 +36,7 @@ CDeviceIdentityApi::CDeviceIdentityApi() {
     m_deviceInfoGet = reinterpret_cast<DeviceInfoGet>(m_library.resolve(kDeviceInfoExport));
     m_isLoaded = m_deviceInfoGet != nullptr;
     if (m_isLoaded) {
-        qDebug("CDeviceIdentityApi : load library ok\n");
+        qCDebug(mendorEngineLog, "CDeviceIdentityApi : load library ok\n");
     }
 }
 

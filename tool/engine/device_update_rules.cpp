@@ -9,6 +9,7 @@
 
 #include "core/platform_paths.h"
 #include "kestro_usb_ids.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "update/package_entry_path.h"
 #include "windows_system.h"
@@ -62,7 +63,7 @@ QString readApplicationFolder(const QString& diskPath) {
         const QString slashed = withSlashes(application);
         folder = slashed.left(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     } else if (!text.isEmpty() && !staysOnVolume(text)) {
-        qDebug() << "WinAppPath leaves the volume, ignored";
+        qCDebug(mendorEngineLog) << "WinAppPath leaves the volume, ignored";
     }
     return withSlashes(folder);
 }
@@ -87,23 +88,25 @@ bool isVolumeWritable(int32_t vid, int32_t pid, const QString& diskPath) {
 }
 
 QString readProgramFileVersion(const QString& path) {
-    qDebug("_updateKestro_AppFileVersionGet - pFilePath = %s\n", qPrintable(path));
+    qCDebug(mendorEngineLog, "_updateKestro_AppFileVersionGet - pFilePath = %s\n",
+            qPrintable(path));
     std::string version;
     switch (mendor_fileVersion(path.toLocal8Bit().constData(), version)) {
         case FileVersionRead::Read:
-            qDebug("FileVersion = %s\n", version.c_str());
+            qCDebug(mendorEngineLog, "FileVersion = %s\n", version.c_str());
             return QString::fromLocal8Bit(version);
         case FileVersionRead::NoResource:
-            qDebug("_appFileVersionGet - failed1 pFilePath = %s\n", qPrintable(path));
+            qCDebug(mendorEngineLog, "_appFileVersionGet - failed1 pFilePath = %s\n",
+                    qPrintable(path));
             break;
         case FileVersionRead::ResourceFailed:
-            qDebug("GetFileVersionInfoW = FALSE\n");
+            qCDebug(mendorEngineLog, "GetFileVersionInfoW = FALSE\n");
             break;
         case FileVersionRead::NoTranslation:
-            qDebug("lang = FALSE\n");
+            qCDebug(mendorEngineLog, "lang = FALSE\n");
             break;
         case FileVersionRead::NoFileVersion:
-            qDebug("FileVersion = FALSE\n");
+            qCDebug(mendorEngineLog, "FileVersion = FALSE\n");
             break;
     }
     return QString();
@@ -120,12 +123,12 @@ QString readZraVersionFromDevice(const QString& diskPath) {
         return QString();
     }
     const QString appPath = QStringLiteral("%1%2").arg(diskPath, relative);
-    qDebug() << "zraAppPath=" << appPath;
+    qCDebug(mendorEngineLog) << "zraAppPath=" << appPath;
     if (!QFileInfo(platformPath(appPath)).isFile()) {
         return QString();
     }
     const QString version = readProgramFileVersion(appPath);
-    qDebug("pVersion = %s", qPrintable(version));
+    qCDebug(mendorEngineLog, "pVersion = %s", qPrintable(version));
     return version;
 }
 

@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "core/platform_paths.h"
+#include "mendor_log_categories.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool readKestroZiveIniFile(const QString& path, CKestroZiveIniInfo& info) {
     info = CKestroZiveIniInfo{};
     const QString hostPath = platformPath(path);
     if (!QFile::exists(hostPath)) {
-        qDebug("_readKestroZiveIniFile fail");
+        qCDebug(mendorEngineLog, "_readKestroZiveIniFile fail");
         return false;
     }
     const QSettings settings(hostPath, QSettings::IniFormat);

@@ -10,9 +10,11 @@
 #include "core/platform_paths.h"
 #include "core/program_time.h"
 #include "hid_device_handle.h"
+#include "hid_device_tree.h"
 #include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"
+#include "mendor_log_categories.h"
 
 using namespace kestro_usb;
 
@@ -58,14 +60,14 @@ bool KestroInstallLink::streamFile(hid_device* device, QFile& file, qint64 size,
     for (qint64 sent = 0; sent < size; ++block) {
         const QByteArray piece = file.read(qMin<qint64>(size - sent, kBlockBytes));
         if (piece.isEmpty()) {
-            qDebug("%s", readFailed);
+            qCDebug(mendorEngineLog, "%s", readFailed);
             return false;
         }
         encode(frame.data(), block, static_cast<uint32_t>(size),
                reinterpret_cast<const uint8_t*>(piece.constData()),
                static_cast<uint32_t>(piece.size()));
         if (!writeFrame(device, frame.data())) {
-            qDebug("%s", writeFailed);
+            qCDebug(mendorEngineLog, "%s", writeFailed);
             return false;
         }
         sent += piece.size();
@@ -81,7 +83,7 @@ hid_device* KestroInstallLink::openWithRetries(const std::function<hid_device*()
                                                const char* found) {
     for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
         if (hid_device* device = open()) {
-            qDebug("%s", found);
+            qCDebug(mendorEngineLog, "%s", found);
             return device;
         }
         QThread::msleep(static_cast<unsigned long>(hostTimerMs(kOpenPauseMs)));
@@ -142,7 +144,7 @@ bool KestroInstallLink::query(uint8_t function, const char* caller,
                               const std::function<bool(const tZd_WifiFrame_Reply&)>& evaluate) {
     const HidDeviceHandle port(_openKestroZiveWifiPort());
     if (!port) {
-        qDebug("%s : can't get device", caller);
+        qCDebug(mendorEngineLog, "%s : can't get device", caller);
         return false;
     }
     std::vector<uint8_t> request(ZD_WIFI_FRAME_SIZE);
@@ -152,7 +154,7 @@ bool KestroInstallLink::query(uint8_t function, const char* caller,
     int silentReads = 0;
     bool strayFrameSeen = false;
     for (int cycle = 1; cycle <= kQueryCyclesMax; ++cycle) {
-        qDebug("%s : %d , retryTimer = %d", caller, cycle, retryTimer);
+        qCDebug(mendorEngineLog, "%s : %d , retryTimer = %d", caller, cycle, retryTimer);
         if (retryTimer < 0 && !writeFrame(port.get(), request.data())) {
             return false;
         }
@@ -232,21 +234,21 @@ void KestroInstallLink::_resetKestroLed() {
 }
 
 bool KestroInstallLink::_updateKestroZiveFirmware(const QString& imagePath) {
-    qDebug("_updateKestroZiveFirmware >>>> ");
+    qCDebug(mendorEngineLog, "_updateKestroZiveFirmware >>>> ");
     QFile image(platformPath(imagePath));
     const qint64 size = image.size();
     const HidDeviceHandle port(_openKestroZiveWifiPort());
     if (!port) {
-        qDebug("_updateKestroZiveFirmware : can't get device");
+        qCDebug(mendorEngineLog, "_updateKestroZiveFirmware : can't get device");
         return false;
     }
     if (!image.open(QIODevice::ReadOnly)) {
-        qDebug("_updateKestroZiveFirmware : firmware file can't open");
+        qCDebug(mendorEngineLog, "_updateKestroZiveFirmware : firmware file can't open");
         return false;
     }
     // Block numbers have 16 bits: a larger image cannot be numbered.
     if (size <= 0 || (size + kBlockBytes - 1) / kBlockBytes > kFirmwareBlocksMax) {
-        qDebug("_updateKestroZiveFirmware : firmware file size not supported");
+        qCDebug(mendorEngineLog, "_updateKestroZiveFirmware : firmware file size not supported");
         return false;
     }
     return streamFile(
@@ -264,12 +266,12 @@ bool KestroInstallLink::_updateKestroZiveAppFw(bool updateFirmware,
                                                const QString& packagePath,
                                                const std::array<QString, 3>& names,
                                                const Progress& progress) {
-    qDebug("_updateKestroZiveAppFw >>>> ");
+    qCDebug(mendorEngineLog, "_updateKestroZiveAppFw >>>> ");
     QFile package(platformPath(packagePath));
     const qint64 size = package.size();
     const HidDeviceHandle port(_openKestroZiveWifiPort());
     if (!port) {
-        qDebug("_updateKestroZiveAppFw : can't get device");
+        qCDebug(mendorEngineLog, "_updateKestroZiveAppFw : can't get device");
         return false;
     }
     std::array<QByteArray, 3> nameBytes;
@@ -284,11 +286,11 @@ bool KestroInstallLink::_updateKestroZiveAppFw(bool updateFirmware,
     if (zd_WifiFrame_EncodePackageAnnouncement(frame.data(), updateFirmware ? 1 : 0, version.data(),
                                                nameData, nameLengths) != ZD_WIFI_FRAME_OK ||
         !writeFrame(port.get(), frame.data())) {
-        qDebug("_updateKestroZiveAppFw : hid write failed - write config");
+        qCDebug(mendorEngineLog, "_updateKestroZiveAppFw : hid write failed - write config");
         return false;
     }
     if (!package.open(QIODevice::ReadOnly) || size <= 0) {
-        qDebug("_updateKestroZiveAppFw : firmware file can't open");
+        qCDebug(mendorEngineLog, "_updateKestroZiveAppFw : firmware file can't open");
         return false;
     }
     return streamFile(port.get(), package, size, zd_WifiFrame_EncodePackageBlock,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/platform_paths.h"
+#include "mendor_log_categories.h"
 #include "update/package_entry_files.h"
 #include "update/package_entry_path.h"
 
@@ -66,13 +67,13 @@ int Unpacking::run() {
     unz_global_info64 global{};
     int result = unzGetGlobalInfo64(m_archive, &global);
     if (result != UNZ_OK) {
-        qDebug("error %d with zipfile in unzGetGlobalInfo \n", result);
+        qCDebug(mendorEngineLog, "error %d with zipfile in unzGetGlobalInfo \n", result);
         return result;
     }
     try {
         m_buffer.resize(kCopyBufferBytes);
     } catch (const std::bad_alloc&) {
-        qWarning("Error allocating memory\n");
+        qCWarning(mendorEngineLog, "Error allocating memory\n");
         return kUnpackNoMemory;
     }
     result = checkRoom();
@@ -85,18 +86,18 @@ int Unpacking::run() {
         result = unzGetCurrentFileInfo64(m_archive, &info, nameBuffer, sizeof nameBuffer, nullptr,
                                          0, nullptr, 0);
         if (result != UNZ_OK) {
-            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", result);
+            qCDebug(mendorEngineLog, "error %d with zipfile in unzGetCurrentFileInfo\n", result);
             return result;
         }
         // A name that does not fit the buffer cannot be read whole: it is refused, not cut.
         if (info.size_filename >= sizeof nameBuffer) {
-            qDebug("do_extractTargerFolder : entry name too long\n");
+            qCDebug(mendorEngineLog, "do_extractTargerFolder : entry name too long\n");
             return kUnpackFailed;
         }
         const QByteArray name = selectedName(QByteArray(nameBuffer));
         if (!name.isEmpty()) {
             if (!package_entry_path::isSafeEntryName(name)) {
-                qDebug("do_extractTargerFolder : unsafe entry %s\n", nameBuffer);
+                qCDebug(mendorEngineLog, "do_extractTargerFolder : unsafe entry %s\n", nameBuffer);
                 return kUnpackFailed;
             }
             result = isSeparator(name.back()) ? writeFolder(name) : writeFile(name, info);
@@ -107,7 +108,7 @@ int Unpacking::run() {
         if (index + 1 < global.number_entry) {
             result = unzGoToNextFile(m_archive);
             if (result != UNZ_OK) {
-                qDebug("error %d with zipfile in unzGoToNextFile\n", result);
+                qCDebug(mendorEngineLog, "error %d with zipfile in unzGoToNextFile\n", result);
                 return result;
             }
         }
@@ -141,8 +142,8 @@ int Unpacking::checkRoom() {
     }
     const std::optional<uint64_t> room = package_entry_files::freeBytesAt(m_target);
     if (room && declared > *room) {
-        qDebug("do_extractTargerFolder : no room for %llu bytes\n",
-               static_cast<unsigned long long>(declared));
+        qCDebug(mendorEngineLog, "do_extractTargerFolder : no room for %llu bytes\n",
+                static_cast<unsigned long long>(declared));
         return kUnpackFailed;
     }
     return UNZ_OK;
@@ -171,7 +172,7 @@ int Unpacking::writeFolder(const QByteArray& name) {
 int Unpacking::writeFile(const QByteArray& name, const unz_file_info64& info) {
     int result = unzOpenCurrentFilePassword(m_archive, nullptr);
     if (result != UNZ_OK) {
-        qDebug("error %d with zipfile in unzOpenCurrentFilePassword\n", result);
+        qCDebug(mendorEngineLog, "error %d with zipfile in unzOpenCurrentFilePassword\n", result);
         return result;
     }
     const QString path = m_target + QString::fromLocal8Bit(name);
@@ -185,7 +186,7 @@ int Unpacking::writeFile(const QByteArray& name, const unz_file_info64& info) {
     // never left out while the unpacking counts as done.
     QDir().mkpath(QFileInfo(hostPath).path());
     if (!output.open(QIODevice::WriteOnly)) {
-        qDebug("error opening %s\n", name.constData());
+        qCDebug(mendorEngineLog, "error opening %s\n", name.constData());
         unzCloseCurrentFile(m_archive);
         return kUnpackFailed;
     }
@@ -199,7 +200,7 @@ int Unpacking::writeFile(const QByteArray& name, const unz_file_info64& info) {
         return result;
     }
     if (closed != UNZ_OK) {
-        qDebug("error %d with zipfile in unzCloseCurrentFile\n", closed);
+        qCDebug(mendorEngineLog, "error %d with zipfile in unzCloseCurrentFile\n", closed);
     }
     return closed;
 }
@@ -208,14 +209,14 @@ int Unpacking::copyEntry(QFile& output) {
     for (;;) {
         const int read = unzReadCurrentFile(m_archive, m_buffer.data(), kCopyBufferBytes);
         if (read < 0) {
-            qDebug("error %d with zipfile in unzReadCurrentFile\n", read);
+            qCDebug(mendorEngineLog, "error %d with zipfile in unzReadCurrentFile\n", read);
             return read;
         }
         if (read == 0) {
             return UNZ_OK;
         }
         if (output.write(m_buffer.data(), read) != read) {
-            qWarning("error in writing extracted file\n");
+            qCWarning(mendorEngineLog, "error in writing extracted file\n");
             return kUnpackFailed;
         }
     }
@@ -231,12 +232,12 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
         target += QLatin1Char('/');
     }
     if (zip.isEmpty()) {
-        qWarning("do_extractTargerFolder : zip file isn't exist\n");
+        qCWarning(mendorEngineLog, "do_extractTargerFolder : zip file isn't exist\n");
         return kUnpackFailed;
     }
     const Archive archive(unzOpen64(platformPath(zip).toLocal8Bit().constData()));
     if (!archive) {
-        qDebug("error %d with zipfile in unzGetGlobalInfo \n", UNZ_BADZIPFILE);
+        qCDebug(mendorEngineLog, "error %d with zipfile in unzGetGlobalInfo \n", UNZ_BADZIPFILE);
         return UNZ_BADZIPFILE;
     }
     return Unpacking(archive.get(), target, prefix.toLocal8Bit()).run();
@@ -251,7 +252,7 @@ bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
     unz_global_info64 global{};
     int result = archive ? unzGetGlobalInfo64(archive.get(), &global) : UNZ_BADZIPFILE;
     if (result != UNZ_OK) {
-        qDebug("error %d with zipfile in unzGetGlobalInfo \n", result);
+        qCDebug(mendorEngineLog, "error %d with zipfile in unzGetGlobalInfo \n", result);
         return false;
     }
     const QByteArray wanted = prefix.toLocal8Bit();
@@ -261,7 +262,7 @@ bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
         result = unzGetCurrentFileInfo64(archive.get(), &info, nameBuffer, sizeof nameBuffer,
                                          nullptr, 0, nullptr, 0);
         if (result != UNZ_OK) {
-            qDebug("error %d with zipfile in unzGetCurrentFileInfo\n", result);
+            qCDebug(mendorEngineLog, "error %d with zipfile in unzGetCurrentFileInfo\n", result);
             return false;
         }
         if (QByteArray(nameBuffer).startsWith(wanted)) {
@@ -270,7 +271,7 @@ bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
         if (index + 1 < global.number_entry) {
             result = unzGoToNextFile(archive.get());
             if (result != UNZ_OK) {
-                qDebug("error %d with zipfile in unzGoToNextFile\n", result);
+                qCDebug(mendorEngineLog, "error %d with zipfile in unzGoToNextFile\n", result);
                 return false;
             }
         }

@@ -11,6 +11,7 @@
 
 #include "core/platform_paths.h"
 #include "core/system_language.h"
+#include "mendor_log_categories.h"
 #include "windows_system.h"
 
 namespace {
@@ -55,17 +56,18 @@ int CSystemUtil::_getTestLanguage() {
     const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
     if (lineFeed > 0) {
         text.truncate(lineFeed);
-        qDebug() << "_getTestLanguage=" << text.size();
+        qCDebug(mendorEngineLog) << "_getTestLanguage=" << text.size();
     }
     bool parsed = false;
     const int language = text.toInt(&parsed, 10);
     if (parsed) {
-        qDebug() << "_getTestLanguage, debug test lang =" << language;
+        qCDebug(mendorEngineLog) << "_getTestLanguage, debug test lang =" << language;
         if (std::find(kLanguageIds.begin(), kLanguageIds.end(), language) != kLanguageIds.end()) {
             return language;
         }
     }
-    qDebug() << "_getTestLanguage, no support this debug test lang =" << (parsed ? language : -1);
+    qCDebug(mendorEngineLog) << "_getTestLanguage, no support this debug test lang ="
+                             << (parsed ? language : -1);
     return -1;
 }
 

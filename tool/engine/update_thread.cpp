@@ -9,6 +9,7 @@
 #include "core/platform_paths.h"
 #include "core/program_time.h"
 #include "kestro_usb_ids.h"
+#include "mendor_log_categories.h"
 #include "package_unpack.h"
 #include "system_util.h"
 #include "verified_packages.h"
@@ -71,7 +72,7 @@ void CUpdateThread::finish(uint32_t state) {
 }
 
 void CUpdateThread::fail(const QString& text) {
-    qDebug() << text << m_facts.appFolderPath;
+    qCDebug(mendorEngineLog) << text << m_facts.appFolderPath;
     m_link->_resetKestroLed();
     finish(INSTALL_FAILED);
 }
@@ -106,14 +107,15 @@ bool CUpdateThread::waitForRestart(int seconds, const QString& expectedVersion,
         if (second == seconds) {
             QString version;
             if (!m_link->_getKestroZiveVersion(version)) {
-                qDebug() << caller + QStringLiteral(" update kestro, but can't get version :")
-                         << m_facts.appFolderPath;
+                qCDebug(mendorEngineLog)
+                    << caller + QStringLiteral(" update kestro, but can't get version :")
+                    << m_facts.appFolderPath;
                 fail(caller + QStringLiteral(" update firmware failed :"));
                 return false;
             }
             if (version != expectedVersion) {
-                qDebug() << "update version = " << expectedVersion;
-                qDebug() << "get version = " << version;
+                qCDebug(mendorEngineLog) << "update version = " << expectedVersion;
+                qCDebug(mendorEngineLog) << "get version = " << version;
                 fail(caller + QStringLiteral(" update kestro, but get version failed :"));
                 return false;
             }
@@ -174,7 +176,7 @@ bool CUpdateThread::replaceApplicationFiles() {
 
 void CUpdateThread::_updateNormal() {
     startClock();
-    qDebug() << "CUpdateThread::_updateNormal start :" << m_facts.appFolderPath;
+    qCDebug(mendorEngineLog) << "CUpdateThread::_updateNormal start :" << m_facts.appFolderPath;
     CKestroZiveIniInfo description;
     QString imagePath;
     bool needFirmware = false;
@@ -184,7 +186,8 @@ void CUpdateThread::_updateNormal() {
             fail(QStringLiteral("CUpdateThread::_updateNormal zive get module name failed :"));
             return;
         }
-        qDebug() << "CUpdateThread::_updateNormal zive qsModuleName = " << moduleName;
+        qCDebug(mendorEngineLog) << "CUpdateThread::_updateNormal zive qsModuleName = "
+                                 << moduleName;
         imagePath = m_facts.firmwareFolderPath + moduleName + QStringLiteral(".bin");
         if (!readKestroZiveIniFile(m_facts.firmwareFolderPath + moduleName + QStringLiteral(".ini"),
                                    description)) {
@@ -196,11 +199,13 @@ void CUpdateThread::_updateNormal() {
             fail(QStringLiteral("CUpdateThread::_updateNormal zive get version failed :"));
             return;
         }
-        qDebug() << "CUpdateThread::_updateNormal zive qsKestroZiveVersion = " << version;
+        qCDebug(mendorEngineLog) << "CUpdateThread::_updateNormal zive qsKestroZiveVersion = "
+                                 << version;
         needFirmware = isNeedUpgradeFirmware(version, description.qsVersion);
-        qDebug() << (needFirmware ? "CUpdateThread::_updateNormal kestro fw need upgrade :"
-                                  : "CUpdateThread::_updateNormal kestro fw no need upgrade :")
-                 << m_facts.appFolderPath;
+        qCDebug(mendorEngineLog)
+            << (needFirmware ? "CUpdateThread::_updateNormal kestro fw need upgrade :"
+                             : "CUpdateThread::_updateNormal kestro fw no need upgrade :")
+            << m_facts.appFolderPath;
         m_bNeedFirmwareUpgrade = needFirmware;
         if (needFirmware && !isFile(imagePath)) {
             fail(QStringLiteral("CUpdateThread::_updateNormal zive firmware file no exist :"));
@@ -246,9 +251,10 @@ bool CUpdateThread::waitForPackageRestart(int seconds, bool firmwareUpdated,
             QString version;
             if (!m_link->_getKestroZiveVersion(version)) {
                 ++retries;
-                qDebug() << "CUpdateThread::_updateVX20_VX25 update kestro, but can't get "
-                            "version, retryCount = "
-                         << retries;
+                qCDebug(mendorEngineLog)
+                    << "CUpdateThread::_updateVX20_VX25 update kestro, but can't get "
+                       "version, retryCount = "
+                    << retries;
                 if (retries > kPackageVersionRetriesMax) {
                     fail(
                         QStringLiteral("CUpdateThread::_updateVX20_VX25 update firmware failed :"));
@@ -257,8 +263,8 @@ bool CUpdateThread::waitForPackageRestart(int seconds, bool firmwareUpdated,
                 continue;
             }
             if (firmwareUpdated && version != expectedVersion) {
-                qDebug() << "update version = " << expectedVersion;
-                qDebug() << "get version = " << version;
+                qCDebug(mendorEngineLog) << "update version = " << expectedVersion;
+                qCDebug(mendorEngineLog) << "get version = " << version;
                 fail(QStringLiteral(
                     "CUpdateThread::_updateVX20_VX25 update kestro, but get version failed :"));
                 return false;
@@ -274,7 +280,7 @@ bool CUpdateThread::waitForPackageRestart(int seconds, bool firmwareUpdated,
 void CUpdateThread::_updateVX20_VX25() {
     startClock();
     m_bNeedFirmwareUpgrade = false;
-    qDebug() << "CUpdateThread::_updateVX20_VX25 start :" << m_facts.appFolderPath;
+    qCDebug(mendorEngineLog) << "CUpdateThread::_updateVX20_VX25 start :" << m_facts.appFolderPath;
     QString moduleName;
     if (!m_link->_getKestroZiveModuleName(moduleName)) {
         fail(QStringLiteral("CUpdateThread::run zive get module name failed :"));
@@ -285,9 +291,9 @@ void CUpdateThread::_updateVX20_VX25() {
         fail(QStringLiteral("CUpdateThread::_updateVX20_VX25 ng qsModuleName = ") + moduleName);
         return;
     }
-    qDebug() << (isVx25 ? "CUpdateThread::_updateVX20_VX25 ok_2 qsModuleName = "
-                        : "CUpdateThread::_updateVX20_VX25 ok_1 qsModuleName = ")
-             << moduleName;
+    qCDebug(mendorEngineLog) << (isVx25 ? "CUpdateThread::_updateVX20_VX25 ok_2 qsModuleName = "
+                                        : "CUpdateThread::_updateVX20_VX25 ok_1 qsModuleName = ")
+                             << moduleName;
     const QString& folder = m_facts.firmwareFolderPath;
     const QString imagePath = folder + moduleName + QStringLiteral(".bin");
     const QString iniPath = folder + moduleName + QStringLiteral(".ini");
@@ -303,17 +309,20 @@ void CUpdateThread::_updateVX20_VX25() {
     }
     bool needFirmware = false;
     if (QString version; m_link->_getKestroZiveVersion(version)) {
-        qDebug() << "CUpdateThread::_updateVX20_VX25 qsKestroZiveVersion = " << version;
+        qCDebug(mendorEngineLog) << "CUpdateThread::_updateVX20_VX25 qsKestroZiveVersion = "
+                                 << version;
         needFirmware = isNeedUpgradeFirmware(version, description.qsVersion);
-        qDebug() << (needFirmware ? "CUpdateThread::_updateVX20_VX25 kestro fw need upgrade :"
-                                  : "CUpdateThread::_updateVX20_VX25 kestro fw no need upgrade :")
-                 << m_facts.appFolderPath;
+        qCDebug(mendorEngineLog)
+            << (needFirmware ? "CUpdateThread::_updateVX20_VX25 kestro fw need upgrade :"
+                             : "CUpdateThread::_updateVX20_VX25 kestro fw no need upgrade :")
+            << m_facts.appFolderPath;
     } else {
-        qDebug() << "CUpdateThread::_updateVX20_VX25 get kestro version failed :"
-                 << m_facts.appFolderPath;
+        qCDebug(mendorEngineLog) << "CUpdateThread::_updateVX20_VX25 get kestro version failed :"
+                                 << m_facts.appFolderPath;
     }
     if (needFirmware && !isFile(imagePath)) {
-        qDebug() << "CUpdateThread::_updateVX20_VX25 fw file no found :" << m_facts.appFolderPath;
+        qCDebug(mendorEngineLog) << "CUpdateThread::_updateVX20_VX25 fw file no found :"
+                                 << m_facts.appFolderPath;
         needFirmware = false;
     }
     m_bNeedFirmwareUpgrade = needFirmware;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/platform_paths.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "windows_system.h"
 
@@ -110,7 +111,7 @@ bool VolumeInstallFiles::removeEntry(const QString& path, int total, int& done) 
     }
     if (infoOf(path).exists() || infoOf(path).isSymLink()) {
         if (!removeFile(path)) {
-            qDebug() << "file remove failed = " << path;
+            qCDebug(mendorEngineLog) << "file remove failed = " << path;
             return false;
         }
     }
@@ -202,7 +203,7 @@ bool VolumeInstallFiles::copyFolderWithProgress(const QString& source, const QSt
             removeFile(to);
         }
         if (!copyFile(from, to)) {
-            qDebug() << "file copy failed = " << to;
+            qCDebug(mendorEngineLog) << "file copy failed = " << to;
             return false;
         }
     }
@@ -262,11 +263,11 @@ bool VolumeInstallFiles::moveContents(const QString& source, const QString& dest
         } else {
             done += 1 + (entry.isDir() ? _getFolderFileCount(from) : 0);
             if ((infoOf(to).exists() || infoOf(to).isSymLink()) && !removeAny(to)) {
-                qDebug() << "file remove failed = " << to;
+                qCDebug(mendorEngineLog) << "file remove failed = " << to;
                 return false;
             }
             if (!renameEntry(from, to)) {
-                qDebug() << "file copy failed = " << to;
+                qCDebug(mendorEngineLog) << "file copy failed = " << to;
                 return false;
             }
         }

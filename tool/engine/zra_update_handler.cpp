@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/platform_paths.h"
+#include "mendor_log_categories.h"
 #include "package_unpack.h"
 #include "system_util.h"
 #include "update/update_service_protocol.h"
@@ -146,7 +147,7 @@ bool CZRAUpdateHandler::isNeeded(int kind) const {
 }
 
 void CZRAUpdateHandler::run() {
-    qDebug("==== %s : %d >>>>>>>>", "CZRAUpdateHandler::run", __LINE__);
+    qCDebug(mendorEngineLog, "==== %s : %d >>>>>>>>", "CZRAUpdateHandler::run", __LINE__);
     for (;;) {
         char command = 0;
         {
@@ -189,15 +190,15 @@ void CZRAUpdateHandler::_updataInfoReset() {
 
 bool CZRAUpdateHandler::_checkUrlIsResponse(const QString& base) {
     if (m_isTestMode) {
-        qDebug() << "CZRAUpdateHandler : _checkUrlIsResponse qsUrl = " << base;
+        qCDebug(mendorEngineLog) << "CZRAUpdateHandler : _checkUrlIsResponse qsUrl = " << base;
     }
     const ServiceAnswer answer = getAndWait(update_protocol::probeUrl(base), m_ssl,
                                             hostTimerMs(kProbeWaitMs), kMaxAnswerBytes);
     if (answer.error == QNetworkReply::OperationCanceledError) {
-        qDebug("slot_checkUrlTimeout");
+        qCDebug(mendorEngineLog, "slot_checkUrlTimeout");
     }
     const bool isWork = answer.error == QNetworkReply::NoError;
-    qDebug() << "CZRAUpdateHandler : isWork =" << isWork;
+    qCDebug(mendorEngineLog) << "CZRAUpdateHandler : isWork =" << isWork;
     return isWork;
 }
 
@@ -229,21 +230,22 @@ void CZRAUpdateHandler::_checkNewVersion() {
         UpdateFileInfoTag& record = m_records[kind];
         const QString url = update_protocol::versionQueryUrl(m_base, kQueryParameters[kind]);
         if (m_isTestMode) {
-            qDebug() << "_checkUpdate : qsUrl = " << url;
+            qCDebug(mendorEngineLog) << "_checkUpdate : qsUrl = " << url;
         }
         const ServiceAnswer answer =
             getAndWait(url, m_ssl, hostTimerMs(kAnswerWaitMs), kMaxAnswerBytes);
         if (answer.error != QNetworkReply::NoError) {
-            qDebug() << "failure:" << answer.errorText;
+            qCDebug(mendorEngineLog) << "failure:" << answer.errorText;
             emit sigUpdateCheckNewVersionResult(1);
             return;
         }
         parseVersionAnswer(answer.body, record);
         if (m_isTestMode) {
-            qDebug() << "type=" << kind << "stUpdateInfo.info_id = " << record.info_id
-                     << "stUpdateInfo.qsVersion = " << record.qsVersion
-                     << "stUpdateInfo.qsAppName = " << record.qsAppName
-                     << "stUpdateInfo.appSize = " << record.appSize;
+            qCDebug(mendorEngineLog)
+                << "type=" << kind << "stUpdateInfo.info_id = " << record.info_id
+                << "stUpdateInfo.qsVersion = " << record.qsVersion
+                << "stUpdateInfo.qsAppName = " << record.qsAppName
+                << "stUpdateInfo.appSize = " << record.appSize;
         }
         if (record.info_id == 0) {
             emit sigUpdateCheckNewVersionResult(1);
@@ -293,20 +295,21 @@ int CZRAUpdateHandler::_confirmUpdateFileIsExist(UpdateFileInfoTag& record) {
         getAndWait(update_protocol::md5Url(m_base, static_cast<uint32_t>(record.info_id)), m_ssl,
                    hostLimit, kMaxAnswerBytes);
     if (answer.error != QNetworkReply::NoError) {
-        qDebug() << "_confirmUpdateFileIsExist - error1 = " << answer.error;
+        qCDebug(mendorEngineLog) << "_confirmUpdateFileIsExist - error1 = " << answer.error;
         return -1;
     }
     if (answer.status == 200) {
         record.md5 = update_protocol::md5Text(answer.body);
     } else if (answer.status == 303) {
         if (!isFollowableLocation(answer.location)) {
-            qDebug() << "_confirmUpdateFileIsExist - error2 = " << QNetworkReply::ProtocolFailure;
+            qCDebug(mendorEngineLog)
+                << "_confirmUpdateFileIsExist - error2 = " << QNetworkReply::ProtocolFailure;
             return -1;
         }
         const ServiceAnswer moved = getAndWait(update_protocol::locationText(answer.location),
                                                m_ssl, hostLimit, kMaxAnswerBytes);
         if (moved.error != QNetworkReply::NoError) {
-            qDebug() << "_confirmUpdateFileIsExist - error2 = " << moved.error;
+            qCDebug(mendorEngineLog) << "_confirmUpdateFileIsExist - error2 = " << moved.error;
             return -1;
         }
         record.md5 = update_protocol::md5Text(moved.body);
@@ -333,7 +336,7 @@ bool CZRAUpdateHandler::_downloadUpdateFile(UpdateFileInfoTag& record) {
         update_protocol::fileUrl(m_base, static_cast<uint32_t>(record.info_id)), m_ssl)));
     waitForHeaders(reply.get(), hostLimit);
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "_downloadUpdateFile : networkError-1- = " << reply->error();
+        qCDebug(mendorEngineLog) << "_downloadUpdateFile : networkError-1- = " << reply->error();
         _reportDownloadFailure();
         return false;
     }
@@ -341,15 +344,15 @@ bool CZRAUpdateHandler::_downloadUpdateFile(UpdateFileInfoTag& record) {
         const QByteArray location = reply->rawHeader("Location");
         reply.reset();
         if (!isFollowableLocation(location)) {
-            qDebug() << "_downloadUpdateFile : networkError-2- = "
-                     << QNetworkReply::ProtocolFailure;
+            qCDebug(mendorEngineLog)
+                << "_downloadUpdateFile : networkError-2- = " << QNetworkReply::ProtocolFailure;
             _reportDownloadFailure();
             return false;
         }
         manager = std::make_unique<QNetworkAccessManager>();
         reply.reset(manager->get(serviceRequest(update_protocol::locationText(location), m_ssl)));
         waitForHeaders(reply.get(), hostLimit);
-        qDebug() << "_downloadUpdateFile : networkError-2- = " << reply->error();
+        qCDebug(mendorEngineLog) << "_downloadUpdateFile : networkError-2- = " << reply->error();
     }
     if (reply->error() != QNetworkReply::NoError || statusOf(reply.get()) != 200) {
         _reportDownloadFailure();
@@ -394,8 +397,8 @@ bool CZRAUpdateHandler::_realDownloadFileStart(QNetworkReply* reply, UpdateFileI
     }
     QObject::disconnect(progress);
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "network error code:" << reply->error();
-        qDebug("m_bIsdownloadFileSuccess is failed");
+        qCDebug(mendorEngineLog) << "network error code:" << reply->error();
+        qCDebug(mendorEngineLog, "m_bIsdownloadFileSuccess is failed");
         _reportDownloadFailure();
         return false;
     }
@@ -415,7 +418,7 @@ bool CZRAUpdateHandler::_realDownloadFileStart(QNetworkReply* reply, UpdateFileI
     for (qint64 offset = 0; offset < body.size(); offset += kWritePieceBytes) {
         const qint64 piece = qMin(kWritePieceBytes, body.size() - offset);
         if (file.write(body.constData() + offset, piece) != piece) {
-            qDebug("_realDownloadFileStart : write file failed");
+            qCDebug(mendorEngineLog, "_realDownloadFileStart : write file failed");
             file.close();
             _reportDownloadFailure();
             return false;
@@ -477,8 +480,8 @@ void CZRAUpdateHandler::_unzipUpdateFile() {
         }
         // The package is the one the service vouched for, whatever happened to the file since.
         if (record.md5.isEmpty() || md5OfFile(record.zipFilePath) != record.md5) {
-            qDebug() << "_unzipUpdateFile : package does not match its MD5 =>"
-                     << record.zipFilePath;
+            qCDebug(mendorEngineLog)
+                << "_unzipUpdateFile : package does not match its MD5 =>" << record.zipFilePath;
             failed = true;
             break;
         }

@@ -15,6 +15,7 @@
 #include "device_update_rules.h"
 #include "kestro_usb_ids.h"
 #include "language_string.h"
+#include "mendor_log_categories.h"
 #include "zra_update_handler.h"
 
 namespace {
@@ -62,7 +63,7 @@ CDeviceUpdate::CDeviceUpdate(uint32_t deviceIndex, char driveLetter, int32_t vid
       m_qsDiskPath(QStringLiteral("%1:\\").arg(QChar::fromLatin1(driveLetter))),
       m_deviceIndex(deviceIndex),
       m_qsFontFamily(fontFamily) {
-    qDebug() << "setDeviceDiskPath = " << m_qsDiskPath;
+    qCDebug(mendorUiLog) << "setDeviceDiskPath = " << m_qsDiskPath;
     m_qsAppFolderPath = readApplicationFolder(m_qsDiskPath);
     buildWidgets();
     m_pUpdateThread = new CUpdateThread(this);
@@ -306,7 +307,7 @@ bool CDeviceUpdate::_isWritable() const {
 
 bool CDeviceUpdate::_isNeedUpdate() const {
     const QString deviceVersion = readZraVersionFromDevice(m_qsDiskPath);
-    qDebug() << "m_qsNewVersion=" << m_qsNewVersion << "ZRAVersion=" << deviceVersion;
+    qCDebug(mendorUiLog) << "m_qsNewVersion=" << m_qsNewVersion << "ZRAVersion=" << deviceVersion;
     return isPackageNewer(deviceVersion, m_qsNewVersion);
 }
 
@@ -321,10 +322,10 @@ void CDeviceUpdate::slot_DeviceSelectCheckBoxStateChanged(int state) {
         m_bIsSelected = false;
         line += QStringLiteral(", change to false");
     } else {
-        qDebug().noquote() << line;
+        qCDebug(mendorUiLog).noquote() << line;
         return;
     }
-    qDebug().noquote() << line << ", upafe to " << m_bIsSelected;
+    qCDebug(mendorUiLog).noquote() << line << ", upafe to " << m_bIsSelected;
     emit sigUpdateDeviceSelectState(m_deviceIndex, m_bIsSelected);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMovie>
 
+#include "mendor_log_categories.h"
 #include "tool_window_look.h"
 
 CLockSettingWritingWidget::CLockSettingWritingWidget(int language, const QString& fontFamily,
@@ -28,7 +29,7 @@ CLockSettingWritingWidget::CLockSettingWritingWidget(int language, const QString
     m_pProgressBarLabel->setFixedSize(400, 20);
     m_pProgressBarLabel->move(50, 130);
     m_pProgressBarLabel->hide();
-    qDebug() << "m_pProgressBarLabel->size()=" << m_pProgressBarLabel->size();
+    qCDebug(mendorUiLog) << "m_pProgressBarLabel->size()=" << m_pProgressBarLabel->size();
 }
 
 void CLockSettingWritingWidget::start(const QString& title, const QString& text) {

@@ -26,6 +26,7 @@
 #include "core/platform_paths.h"
 #include "core/zra_setting_database.h"
 #include "language_string.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "tool_version.h"
 #include "tool_window_look.h"
@@ -110,8 +111,8 @@ QPixmap logoPixmap(int language) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    qWarning("Manual update - MainWindow::MainWindow(), version = %d.%d.%d.%d", kToolVersion[0],
-             kToolVersion[1], kToolVersion[2], kToolVersion[3]);
+    qCWarning(mendorUiLog, "Manual update - MainWindow::MainWindow(), version = %d.%d.%d.%d",
+              kToolVersion[0], kToolVersion[1], kToolVersion[2], kToolVersion[3]);
     CSystemUtil* const util = CSystemUtil::getInstance();
     // The USB-arrival agent would start the main program for the dongles this tool updates;
     // the streaming application would hold files open on them. The exit routine restarts the
@@ -351,7 +352,7 @@ void MainWindow::initialComponent() {
     m_DownloadProgressBar->setValue(0);
     m_DownloadProgressBar->setFixedSize(400, 20);
     m_DownloadProgressBar->hide();
-    qDebug() << "m_DownloadProgressBar = " << m_DownloadProgressBar->width();
+    qCDebug(mendorUiLog) << "m_DownloadProgressBar = " << m_DownloadProgressBar->width();
 
     m_pWarningLabel = makeBodyLabel(
         CLanguageString::getMultiStr(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE), central);
@@ -382,7 +383,7 @@ void MainWindow::initialComponent() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && m_bIsBusy) {
-        qWarning("eventFilter - QEvent::Close - ignore\n");
+        qCWarning(mendorUiLog, "eventFilter - QEvent::Close - ignore\n");
         event->ignore();
         return true;
     }

@@ -7,11 +7,13 @@
 
 #include "core/zra_setting_database.h"
 #include "hid_device_handle.h"
+#include "hid_device_tree.h"
 #include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"
 #include "language_string.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 #include "settings_lock_item.h"
 #include "system_util.h"
 #include "wifi_exchange.h"
@@ -77,16 +79,16 @@ bool MainWindow::_getKestroModelAndVersion(KestroDeviceInfoTag& device) {
         const uint8_t* bytes = nullptr;
         uint32_t count = 0;
         if (!zd_WifiFrame_DecodeResultBytes(&reply, &bytes, &count)) {
-            qDebug("_getKestroModelAndVersion : device model get failed");
+            qCDebug(mendorUiLog, "_getKestroModelAndVersion : device model get failed");
             return true;
         }
         const auto* text = reinterpret_cast<const char*>(bytes);
         device.modelName = QString::fromLatin1(text, static_cast<qsizetype>(strnlen(text, count)));
-        qDebug() << "_getKestroModelAndVersion : model=" << device.modelName;
+        qCDebug(mendorUiLog) << "_getKestroModelAndVersion : model=" << device.modelName;
         return true;
     });
     if (end == WifiExchangeEnd::PortFailed) {
-        qDebug("_getKestroModelAndVersion : device model get port failed");
+        qCDebug(mendorUiLog, "_getKestroModelAndVersion : device model get port failed");
     }
     if (device.modelName.isEmpty()) {
         return false;
@@ -95,16 +97,16 @@ bool MainWindow::_getKestroModelAndVersion(KestroDeviceInfoTag& device) {
     zd_WifiFrame_EncodeEmpty(request.data(), ZD_WIFI_FAMILY_SYSTEM, ZD_WIFI_FUNC_SYSTEM_VERSION);
     end = kestroWifiExchange(port.get(), request.data(), [&](const auto& reply) {
         if (!zd_WifiFrame_DecodeSystemVersion(&reply, device.version.data())) {
-            qDebug("_getKestroModelAndVersion : device version get failed");
+            qCDebug(mendorUiLog, "_getKestroModelAndVersion : device version get failed");
             return true;
         }
-        qDebug("_getKestroModelAndVersion : device version=%d.%d.%d.%d", device.version[0],
-               device.version[1], device.version[2], device.version[3]);
+        qCDebug(mendorUiLog, "_getKestroModelAndVersion : device version=%d.%d.%d.%d",
+                device.version[0], device.version[1], device.version[2], device.version[3]);
         versionRead = true;
         return true;
     });
     if (end == WifiExchangeEnd::PortFailed) {
-        qDebug("_getKestroModelAndVersion : device version get port failed");
+        qCDebug(mendorUiLog, "_getKestroModelAndVersion : device version get port failed");
     }
     return versionRead;
 }
@@ -133,33 +135,36 @@ MainWindow::DeviceLockRead MainWindow::_readSettingsLockFromDevice(KestroDeviceI
                                       kSettingsLockItemNameLength);
     DeviceLockRead outcome = DeviceLockRead::Failed;
     const WifiExchangeEnd end =
-        kestroWifiExchange(port.get(), request.data(), [&](const auto& reply) {
-            tZd_WifiFrame_GeneralDataReply item;
-            zd_WifiFrame_DecodeGeneralData(&reply, &item);
-            const bool named = isSettingsLockItemName(item.name, item.nameLen);
-            if ((item.kind == ZD_WIFI_GENERAL_DATA_ITEM ||
-                 item.kind == ZD_WIFI_GENERAL_DATA_MISSING) &&
-                !named) {
-                return false;
-            }
-            if (item.kind == ZD_WIFI_GENERAL_DATA_ITEM) {
-                if (const auto lock = settingsLockFromItemValue(item.data, item.dataLen)) {
-                    device.bIsLocked = lock->locked;
-                    device.password = lock->password;
-                    outcome = DeviceLockRead::Read;
+        kestroWifiExchange(
+            port.get(), request.data(), [&](const auto& reply) {
+                tZd_WifiFrame_GeneralDataReply item;
+                zd_WifiFrame_DecodeGeneralData(&reply, &item);
+                const bool named = isSettingsLockItemName(item.name, item.nameLen);
+                if ((item.kind == ZD_WIFI_GENERAL_DATA_ITEM ||
+                     item.kind == ZD_WIFI_GENERAL_DATA_MISSING) &&
+                    !named) {
+                    return false;
+                }
+                if (item.kind == ZD_WIFI_GENERAL_DATA_ITEM) {
+                    if (const auto lock = settingsLockFromItemValue(item.data, item.dataLen)) {
+                        device.bIsLocked = lock->locked;
+                        device.password = lock->password;
+                        outcome = DeviceLockRead::Read;
+                    }
+                    return true;
+                }
+                qCDebug(mendorUiLog)
+                    << "_getWifiSettingProtectionStateFromDevice : get pw get failed => "
+                    << _getDeviceDisplayName(device);
+                if (item.kind == ZD_WIFI_GENERAL_DATA_MISSING) {
+                    outcome = DeviceLockRead::NoItem;
                 }
                 return true;
-            }
-            qDebug() << "_getWifiSettingProtectionStateFromDevice : get pw get failed => "
-                     << _getDeviceDisplayName(device);
-            if (item.kind == ZD_WIFI_GENERAL_DATA_MISSING) {
-                outcome = DeviceLockRead::NoItem;
-            }
-            return true;
-        });
+            });
     if (end == WifiExchangeEnd::PortFailed) {
-        qDebug() << "_getWifiSettingProtectionStateFromDevice : get pw get port failed => "
-                 << _getDeviceDisplayName(device);
+        qCDebug(mendorUiLog)
+            << "_getWifiSettingProtectionStateFromDevice : get pw get port failed => "
+            << _getDeviceDisplayName(device);
     }
     return outcome;
 }
@@ -199,14 +204,16 @@ bool MainWindow::_setWifiSettingProtectionStateToDevice(KestroDeviceInfoTag& dev
             }
             saved = result == 0;
             if (!saved) {
-                qDebug() << "_setWifiSettingProtectionStateToDevice : save pw get failed => "
-                         << _getDeviceDisplayName(device);
+                qCDebug(mendorUiLog)
+                    << "_setWifiSettingProtectionStateToDevice : save pw get failed => "
+                    << _getDeviceDisplayName(device);
             }
             return true;
         });
     if (end == WifiExchangeEnd::PortFailed) {
-        qDebug() << "_setWifiSettingProtectionStateToDevice : save pw get port failed => "
-                 << _getDeviceDisplayName(device);
+        qCDebug(mendorUiLog)
+            << "_setWifiSettingProtectionStateToDevice : save pw get port failed => "
+            << _getDeviceDisplayName(device);
     }
     return saved;
 }
@@ -251,20 +258,21 @@ bool MainWindow::_setKestroPassword(KestroDeviceInfoTag& device) {
     }
     if (_isSupportSettingsLock(device)) {
         if (!_setWifiSettingProtectionStateToDevice(device)) {
-            qDebug() << "_setKestroPassword : device update failed => "
-                     << _getDeviceDisplayName(device);
+            qCDebug(mendorUiLog) << "_setKestroPassword : device update failed => "
+                                 << _getDeviceDisplayName(device);
             return false;
         }
         return true;
     }
     if (device.database == nullptr || !device.database->ensureOpen()) {
-        qDebug() << "_setKestroPassword : database can't open => " << _getDeviceDisplayName(device);
+        qCDebug(mendorUiLog) << "_setKestroPassword : database can't open => "
+                             << _getDeviceDisplayName(device);
         return false;
     }
     device.bIsLocked = !device.password.isEmpty();
     if (!device.database->updateLock(device.bIsLocked ? 1 : 0, device.password)) {
-        qDebug() << "_setKestroPassword : database update failed => "
-                 << _getDeviceDisplayName(device);
+        qCDebug(mendorUiLog) << "_setKestroPassword : database update failed => "
+                             << _getDeviceDisplayName(device);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "language_string.h"
 #include "lock_setting_writing_widget.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 #include "message_widget.h"
 #include "multi_password_protection_widget.h"
 #include "multi_setting_lock.h"
@@ -128,7 +129,8 @@ void MainWindow::drawMessageUIPage(const QString& title, const QString& text) {
 
 void MainWindow::slot_UpdateDeviceLockButtonClicked(uint deviceIndex) {
     if (deviceIndex >= static_cast<uint>(m_deviceInfoList.size())) {
-        qDebug("slot_UpdateDeviceLockButtonClicked : deviceIndex = %u, over size", deviceIndex);
+        qCDebug(mendorUiLog, "slot_UpdateDeviceLockButtonClicked : deviceIndex = %u, over size",
+                deviceIndex);
         return;
     }
     const KestroDeviceInfoTag& device = m_deviceInfoList[static_cast<qsizetype>(deviceIndex)];

@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/zra_setting_database.h"
 #include "device_identity_api.h"
 #include "device_update.h"
 #include "language_string.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "tool_window_look.h"
 
@@ -59,17 +61,25 @@ QWidget* makePageContainer(QWidget* parent, const QMargins& layoutMargins, QVBox
     return container;
 }
 
+// A page container holding `widgets` centred, one below the other.
+QWidget* makeCentredPage(QWidget* parent, const QMargins& layoutMargins,
+                         std::initializer_list<QWidget*> widgets) {
+    QVBoxLayout* layout = nullptr;
+    QWidget* const container = makePageContainer(parent, layoutMargins, layout);
+    for (QWidget* widget : widgets) {
+        layout->addWidget(widget, 0, Qt::AlignCenter);
+    }
+    return container;
+}
+
 }  // namespace
 
 void MainWindow::drawStartScanUIPage() {
     m_page = 0;
     ProduceBackgroundImage(kToolWindowWidth, kStartPageHeight, true);
     if (m_pStartContainer == nullptr) {
-        QVBoxLayout* layout = nullptr;
-        m_pStartContainer = makePageContainer(m_pCentralWidget, QMargins(10, 5, 10, 5), layout);
-        layout->addWidget(m_pStartTitleLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pPlugInLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanButton, 0, Qt::AlignCenter);
+        m_pStartContainer = makeCentredPage(m_pCentralWidget, QMargins(10, 5, 10, 5),
+                                            {m_pStartTitleLabel, m_pPlugInLabel, m_pScanButton});
         m_pMainLayout->addWidget(m_pStartContainer);
     }
     m_pLogoButton->show();
@@ -108,13 +118,11 @@ void MainWindow::_rescan() {
 void MainWindow::drawScanningUIPage() {
     ProduceBackgroundImage(kToolWindowWidth, kStartPageHeight, true);
     if (m_pScanningContainer == nullptr) {
-        QVBoxLayout* layout = nullptr;
-        m_pScanningContainer = makePageContainer(m_pCentralWidget, QMargins(10, 5, 10, 35), layout);
         // The start page's title serves this page too; the list page always follows this one,
         // so the start page is never drawn again without it.
-        layout->addWidget(m_pStartTitleLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanningLabel, 0, Qt::AlignCenter);
-        layout->addWidget(m_pScanningMovieLabel, 0, Qt::AlignCenter);
+        m_pScanningContainer =
+            makeCentredPage(m_pCentralWidget, QMargins(10, 5, 10, 35),
+                            {m_pStartTitleLabel, m_pScanningLabel, m_pScanningMovieLabel});
         m_pMainLayout->addWidget(m_pScanningContainer);
     }
     m_pLogoButton->hide();
@@ -137,7 +145,7 @@ void MainWindow::slot_scanKestroDevice() {
     QList<KestroDeviceInfoTag> found = CDeviceIdentityApi::getInstance()->getUsbDiskDeviceList();
     for (KestroDeviceInfoTag& device : found) {
         device.diskPath = QStringLiteral("%1:\\").arg(QChar::fromLatin1(device.driveLetter));
-        qDebug("path = %s", qPrintable(device.diskPath));
+        qCDebug(mendorUiLog, "path = %s", qPrintable(device.diskPath));
         device.type = kestroDeviceTypeOf(device.vid, device.pid);
         util->hideWindowsFile(QStringLiteral("%1%2")
                                   .arg(device.diskPath, QStringLiteral(".Configure"))
@@ -171,14 +179,15 @@ void MainWindow::slot_scanKestroDevice() {
                 break;
         }
         if (!kept) {
-            qDebug("slot_scanKestroDevice - delete");
+            qCDebug(mendorUiLog, "slot_scanKestroDevice - delete");
             removeUsbDb(device.database);
             continue;
         }
         device.bIsSelected = true;
         device.bIsLockSettingDone = false;
-        qDebug("slot_scanKestroDevice - add");
-        qDebug() << "info.database.isOpen()" << (device.database && device.database->isOpen());
+        qCDebug(mendorUiLog, "slot_scanKestroDevice - add");
+        qCDebug(mendorUiLog) << "info.database.isOpen()"
+                             << (device.database && device.database->isOpen());
         m_deviceInfoList.append(device);
     }
 
@@ -210,10 +219,8 @@ void MainWindow::drawDeviceListUIPage(bool bIsNewScan) {
             .arg(count));
 
     if (m_pListContainer == nullptr) {
-        m_pListContainer = new QWidget(m_pCentralWidget);
-        m_pListContainer->setContentsMargins(11, 11, 11, 11);
-        auto* const listLayout = new QVBoxLayout(m_pListContainer);
-        listLayout->setContentsMargins(0, 0, 0, 0);
+        QVBoxLayout* listLayout = nullptr;
+        m_pListContainer = makePageContainer(m_pCentralWidget, QMargins(0, 0, 0, 0), listLayout);
         listLayout->setSpacing(0);
 
         m_pHeaderBlock = new QWidget(m_pListContainer);
@@ -389,9 +396,9 @@ void MainWindow::_showMultiLockButton(bool show) {
 }
 
 void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
-    qDebug("slot_DeviceSelectAllCheckBoxStateChanged: >>>>>>");
+    qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: >>>>>>");
     if (m_bIsAllSelected && state == Qt::Unchecked) {
-        qDebug("slot_DeviceSelectAllCheckBoxStateChanged: true -> false");
+        qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: true -> false");
         m_bIsAllSelected = false;
         for (int index = 0; index < m_deviceInfoList.size(); ++index) {
             KestroDeviceInfoTag& device = m_deviceInfoList[index];
@@ -405,7 +412,7 @@ void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
         m_pUpgradeButton->setEnabled(false);
         _showMultiLockButton(false);
     } else if (!m_bIsAllSelected && state == Qt::Checked) {
-        qDebug("slot_DeviceSelectAllCheckBoxStateChanged: false -> true");
+        qCDebug(mendorUiLog, "slot_DeviceSelectAllCheckBoxStateChanged: false -> true");
         m_bIsAllSelected = true;
         for (int index = 0; index < m_deviceInfoList.size(); ++index) {
             KestroDeviceInfoTag& device = m_deviceInfoList[index];
@@ -424,8 +431,9 @@ void MainWindow::slot_DeviceSelectAllCheckBoxStateChanged(int state) {
 
 void MainWindow::slot_UpdateDeviceSelectState(uint deviceIndex, bool bIsSelected) {
     if (deviceIndex >= static_cast<uint>(m_deviceInfoList.size())) {
-        qDebug("slot_UpdateDeviceSelectState : deviceIndex = %d, list_size = %d, over size",
-               static_cast<int>(deviceIndex), static_cast<int>(m_deviceInfoList.size()));
+        qCDebug(mendorUiLog,
+                "slot_UpdateDeviceSelectState : deviceIndex = %d, list_size = %d, over size",
+                static_cast<int>(deviceIndex), static_cast<int>(m_deviceInfoList.size()));
         return;
     }
     KestroDeviceInfoTag& device = m_deviceInfoList[static_cast<qsizetype>(deviceIndex)];

@@ -9,6 +9,7 @@
 #include "core/zra_setting_database.h"
 #include "core/zra_setting_format.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 
 using namespace zra_setting;
 
@@ -38,7 +39,7 @@ QString newConnectionName(const KestroDeviceInfoTag& device) {
 void MainWindow::_zraUsbSettingInit(KestroDeviceInfoTag& device, QString& databasePath) {
     databasePath = databasePathOf(device);
     if (!databasePath.isEmpty()) {
-        qDebug() << "_zraUsbSettingInit : qsDatabasePath=" << databasePath;
+        qCDebug(mendorUiLog) << "_zraUsbSettingInit : qsDatabasePath=" << databasePath;
         const QString hostPath = platformPath(databasePath);
         if (QFileInfo::exists(hostPath)) {
             device.database = std::make_shared<ZraSettingDatabase>(
@@ -46,7 +47,7 @@ void MainWindow::_zraUsbSettingInit(KestroDeviceInfoTag& device, QString& databa
                 platformWritePath(databasePath).isEmpty());
             device.database->open("_zraUsbSettingInit", ZraSettingDatabase::OpenMode::ExistingOnly);
         } else {
-            qDebug("_zraUsbSettingInit : dataPathForUsb isn't' exist");
+            qCDebug(mendorUiLog, "_zraUsbSettingInit : dataPathForUsb isn't' exist");
         }
     }
     _getKestroProtectionSwitchFromDb(device);
@@ -98,8 +99,8 @@ void MainWindow::_restartUsbDbSetting(KestroDeviceInfoTag& device, const QString
         return;
     }
     if (databasePath.isEmpty()) {
-        qDebug() << "_restartUsbDbSetting: no database path for usb => "
-                 << _getDeviceDisplayName(device);
+        qCDebug(mendorUiLog) << "_restartUsbDbSetting: no database path for usb => "
+                             << _getDeviceDisplayName(device);
         return;
     }
     device.database = std::make_shared<ZraSettingDatabase>(
@@ -118,7 +119,7 @@ void MainWindow::removeUsbDb(std::shared_ptr<ZraSettingDatabase>& database) {
         return;
     }
     if (database->isOpen()) {
-        qDebug("removeUsbDb : remove db");
+        qCDebug(mendorUiLog, "removeUsbDb : remove db");
     }
     database->close();
     database.reset();

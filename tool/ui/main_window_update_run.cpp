@@ -13,6 +13,7 @@
 #include "device_update.h"
 #include "language_string.h"
 #include "main_window.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "tool_window_look.h"
 #include "zra_update_handler.h"
@@ -52,16 +53,16 @@ void MainWindow::slot_UpdateStartButton() {
                 break;
         }
     }
-    qDebug() << "1-bIsNeedDownloadZra = " << needZra;
-    qDebug() << "1-bIsNeedDownloadRun = " << needRun;
-    qDebug() << "1-bIsNeedDownloadKestroOneFw = " << needKestroOneFw;
+    qCDebug(mendorUiLog) << "1-bIsNeedDownloadZra = " << needZra;
+    qCDebug(mendorUiLog) << "1-bIsNeedDownloadRun = " << needRun;
+    qCDebug(mendorUiLog) << "1-bIsNeedDownloadKestroOneFw = " << needKestroOneFw;
     // Packages unpacked in an earlier run of this session are used again.
     needZra = needZra && (m_qsUnzipZraFolderPath.isEmpty() || m_qsUnzipZraFwFolderPath.isEmpty());
     needRun = needRun && (m_qsUnzipRunFolderPath.isEmpty() || m_qsUnzipRunFwFolderPath.isEmpty());
     needKestroOneFw = needKestroOneFw && m_qsUnzipKestroOneFwFolderPath.isEmpty();
-    qDebug() << "2-bIsNeedDownloadZra = " << needZra;
-    qDebug() << "2-bIsNeedDownloadRun = " << needRun;
-    qDebug() << "2-bIsNeedDownloadKestroOneFw = " << needKestroOneFw;
+    qCDebug(mendorUiLog) << "2-bIsNeedDownloadZra = " << needZra;
+    qCDebug(mendorUiLog) << "2-bIsNeedDownloadRun = " << needRun;
+    qCDebug(mendorUiLog) << "2-bIsNeedDownloadKestroOneFw = " << needKestroOneFw;
 
     drawInstallingUIPage();
     if (!needZra && !needRun && !needKestroOneFw) {
@@ -158,11 +159,11 @@ void MainWindow::slot_UpdateNewVersionDownloadProgress(QString progress) {
 void MainWindow::slot_UpdateDownloadUpdateResult(bool success, QString zraNewVersion,
                                                  QString runNewVersion) {
     if (!success) {
-        qDebug("slot_UpdateDownloadUpdateResult failed");
+        qCDebug(mendorUiLog, "slot_UpdateDownloadUpdateResult failed");
         drawInstallFailedUIPage();
         return;
     }
-    qDebug("slot_UpdateDownloadUpdateResult success");
+    qCDebug(mendorUiLog, "slot_UpdateDownloadUpdateResult success");
     drawUnzipStartingUIPage();
     if (!zraNewVersion.isEmpty()) {
         m_qsZraNewVersion = zraNewVersion;
@@ -253,8 +254,8 @@ void MainWindow::_startDeviceUpdate() {
 
 void MainWindow::slot_UpdateResultState(int state, uint deviceIndex) {
     if (deviceIndex >= static_cast<uint>(m_deviceInfoList.size())) {
-        qDebug("slot_UpdateResultState : deviceIndex = %u, list_size = %d, over size", deviceIndex,
-               static_cast<int>(m_deviceInfoList.size()));
+        qCDebug(mendorUiLog, "slot_UpdateResultState : deviceIndex = %u, list_size = %d, over size",
+                deviceIndex, static_cast<int>(m_deviceInfoList.size()));
         return;
     }
     const KestroDeviceInfoTag& device = m_deviceInfoList[static_cast<qsizetype>(deviceIndex)];

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "language_string.h"
+#include "mendor_log_categories.h"
 #include "system_util.h"
 #include "tool_window_look.h"
 
@@ -84,7 +85,8 @@ CKestroPasswordSettingWidget::CKestroPasswordSettingWidget(int language, const Q
     m_pConfirmPasswordLineEdit->setPlaceholderText(
         CLanguageString::getMultiStr(CLanguageString::TEXT_STR_ID_CONFIRM_PASSWORD));
     m_pConfirmPasswordLineEdit->move(fieldLeft, kConfirmPasswordTop);
-    qDebug() << "m_pConfirmPasswordLineEdit height=" << m_pConfirmPasswordLineEdit->height();
+    qCDebug(mendorUiLog) << "m_pConfirmPasswordLineEdit height="
+                         << m_pConfirmPasswordLineEdit->height();
 
     m_pErrorLabel = new QLabel(
         CLanguageString::getMultiStr(CLanguageString::TEXT_STR_ID_CREATE_PW_WRONG), this);

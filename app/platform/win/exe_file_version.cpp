@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/tarpex_log_categories.h"
 #include "platform/win/wide_text.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool readExeFileVersion(const QString& path, QString& version) {
         return false;
     }
     if (!GetFileVersionInfoW(fileName.c_str(), handle, size, information.data())) {
-        qDebug("GetFileVersionInfoW = FALSE\n");
+        qCDebug(tarpexCoreLog, "GetFileVersionInfoW = FALSE\n");
         return false;
     }
     LPVOID translation = nullptr;
@@ -41,7 +42,7 @@ bool readExeFileVersion(const QString& path, QString& version) {
                         toWideUnits(QStringLiteral("\\VarFileInfo\\Translation")).c_str(),
                         &translation, &translationLength) ||
         translationLength < sizeof(LanguageCodePage)) {
-        qDebug("lang = FALSE\n");
+        qCDebug(tarpexCoreLog, "lang = FALSE\n");
         return false;
     }
     const auto* first = static_cast<const LanguageCodePage*>(translation);
@@ -51,10 +52,10 @@ bool readExeFileVersion(const QString& path, QString& version) {
     LPVOID value = nullptr;
     UINT valueLength = 0;
     if (!VerQueryValueW(information.data(), toWideUnits(query).c_str(), &value, &valueLength)) {
-        qDebug("FileVersion = FALSE\n");
+        qCDebug(tarpexCoreLog, "FileVersion = FALSE\n");
         return false;
     }
     version = fromWideUnits(static_cast<const WCHAR*>(value), valueLength);
-    qDebug() << "FileVersion =" << version;
+    qCDebug(tarpexCoreLog) << "FileVersion =" << version;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/platform_paths.h"
+#include "core/tarpex_log_categories.h"
 #include "platform/win/kestro_driver_actions.h"
 #include "platform/win/wide_text.h"
 #include "platform/win/windows_command_line.h"
@@ -36,7 +37,8 @@ void installKestroZiveDriver(const QString& setupPath) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        qDebug("installKestroZiveDriver : CreateProcessW failed, error = %u", GetLastError());
+        qCDebug(tarpexCoreLog, "installKestroZiveDriver : CreateProcessW failed, error = %u",
+                GetLastError());
         return;
     }
     CloseHandle(process.hThread);

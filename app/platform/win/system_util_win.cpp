@@ -8,6 +8,7 @@
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
+#include "core/tarpex_log_categories.h"
 #include "core/zra_application.h"
 #include "platform/win/exe_file_version.h"
 #include "platform/win/wide_text.h"
@@ -110,7 +111,7 @@ void CSystemUtil::runZraInHDD(const QString& folder, const QStringList& argument
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        qDebug("runZraInHDD : CreateProcessW failed, error = %u", GetLastError());
+        qCDebug(tarpexCoreLog, "runZraInHDD : CreateProcessW failed, error = %u", GetLastError());
         return;
     }
     // Nothing waits for the application: it runs on its own.
@@ -142,8 +143,8 @@ bool CSystemUtil::killAppProcess(const QString& name) const {
             ++foundCount;
         }
     }
-    qDebug("killAppProcess : appName = %s, findCount = %d, killCount = %d\n",
-           name.toLatin1().constData(), foundCount, killCount);
+    qCDebug(tarpexCoreLog, "killAppProcess : appName = %s, findCount = %d, killCount = %d\n",
+            name.toLatin1().constData(), foundCount, killCount);
     return foundCount == killCount;
 }
 

@@ -13,6 +13,14 @@ namespace kestro::win32 {
 // characters or more (ERROR_FILENAME_EXCED_RANGE) and one outside the machine's drives.
 std::optional<std::filesystem::path> hostPathOfAnsiName(LPCSTR windowsPath);
 
+// The body of an ANSI call, run on the host path of its path argument: `body(hostPath)`, or
+// `failure` (with the last error hostPathOfAnsiName set) when the argument names no host path.
+template <typename Result, typename Body>
+Result withHostPathOfAnsiName(LPCSTR windowsPath, Result failure, Body body) {
+    const std::optional<std::filesystem::path> hostPath = hostPathOfAnsiName(windowsPath);
+    return hostPath ? body(*hostPath) : failure;
+}
+
 // The attributes GetFileAttributesA reports for a host path (a link is not followed, but
 // reports its target's kind); none, with the last error set, when nothing is there.
 std::optional<DWORD> fileAttributesOf(const std::filesystem::path& hostPath);

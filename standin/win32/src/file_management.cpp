@@ -68,6 +68,16 @@ DWORD errorOfMissing(const fs::path& hostPath) {
                                                              : ERROR_PATH_NOT_FOUND;
 }
 
+// What lstat says of `hostPath`; none, with the last error set, when nothing is there.
+std::optional<struct stat> existingStatusOf(const fs::path& hostPath) {
+    struct stat status {};
+    if (::lstat(hostPath.c_str(), &status) != 0) {
+        SetLastError(errorOfMissing(hostPath));
+        return std::nullopt;
+    }
+    return status;
+}
+
 // A folder, or a link whose target is one: removed with RemoveDirectoryA, never DeleteFileA.
 bool isFolderOrFolderLink(const fs::path& hostPath, const struct stat& status) {
     std::error_code ignored;
@@ -116,13 +126,12 @@ std::optional<fs::path> hostPathOfAnsiName(LPCSTR windowsPath) {
 }
 
 std::optional<DWORD> fileAttributesOf(const fs::path& hostPath) {
-    struct stat status {};
-    if (::lstat(hostPath.c_str(), &status) != 0) {
-        SetLastError(errorOfMissing(hostPath));
+    std::optional<struct stat> status = existingStatusOf(hostPath);
+    if (!status) {
         return std::nullopt;
     }
     DWORD attributes = 0;
-    if (S_ISLNK(status.st_mode)) {
+    if (S_ISLNK(status->st_mode)) {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         struct stat target {};
         if (::stat(hostPath.c_str(), &target) == 0) {
@@ -130,7 +139,7 @@ std::optional<DWORD> fileAttributesOf(const fs::path& hostPath) {
         }
     }
     const std::optional<DWORD> stored = storedFileAttributes(hostPath);
-    if (S_ISDIR(status.st_mode)) {
+    if (S_ISDIR(status->st_mode)) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY | stored.value_or(0);
     } else {
         attributes |= stored.value_or(FILE_ATTRIBUTE_ARCHIVE);
@@ -150,93 +159,83 @@ std::optional<DWORD> fileAttributesOf(const fs::path& hostPath) {
 using namespace kestro::win32;
 
 extern "C" BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes) {
-    const auto hostPath = hostPathOfAnsiName(lpPathName);
-    if (!hostPath) {
-        return FALSE;
-    }
-    if (onWriteProtectedVolume(*hostPath)) {
-        return failed(ERROR_WRITE_PROTECT);
-    }
-    if (::mkdir(hostPath->c_str(), 0777) != 0) {
-        return failed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                      : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                        : ERROR_ACCESS_DENIED);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return withHostPathOfAnsiName(lpPathName, FALSE, [](const fs::path& hostPath) {
+        if (onWriteProtectedVolume(hostPath)) {
+            return failed(ERROR_WRITE_PROTECT);
+        }
+        if (::mkdir(hostPath.c_str(), 0777) != 0) {
+            return failed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                          : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                            : ERROR_ACCESS_DENIED);
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    });
 }
 
 extern "C" DWORD GetFileAttributesA(LPCSTR lpFileName) {
-    const auto hostPath = hostPathOfAnsiName(lpFileName);
-    if (!hostPath) {
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return fileAttributesOf(*hostPath).value_or(INVALID_FILE_ATTRIBUTES);
+    return withHostPathOfAnsiName(
+        lpFileName, INVALID_FILE_ATTRIBUTES, [](const fs::path& hostPath) {
+            return fileAttributesOf(hostPath).value_or(INVALID_FILE_ATTRIBUTES);
+        });
 }
 
 extern "C" BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
-    const auto hostPath = hostPathOfAnsiName(lpFileName);
-    if (!hostPath) {
-        return FALSE;
-    }
-    struct stat status {};
-    if (::lstat(hostPath->c_str(), &status) != 0) {
-        return failed(errorOfMissing(*hostPath));
-    }
-    constexpr DWORD kUnsettable =
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL;
-    if (!storeFileAttributes(*hostPath, dwFileAttributes & ~kUnsettable)) {
-        return failed(ERROR_ACCESS_DENIED);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return withHostPathOfAnsiName(lpFileName, FALSE, [&](const fs::path& hostPath) {
+        if (!existingStatusOf(hostPath)) {
+            return FALSE;
+        }
+        constexpr DWORD kUnsettable =
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL;
+        if (!storeFileAttributes(hostPath, dwFileAttributes & ~kUnsettable)) {
+            return failed(ERROR_ACCESS_DENIED);
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {
-    const auto hostPath = hostPathOfAnsiName(lpFileName);
-    if (!hostPath) {
-        return FALSE;
-    }
-    struct stat status {};
-    if (::lstat(hostPath->c_str(), &status) != 0) {
-        return failed(errorOfMissing(*hostPath));
-    }
-    if (isFolderOrFolderLink(*hostPath, status) || isMapped(*hostPath)) {
-        return failed(ERROR_ACCESS_DENIED);
-    }
-    if (onWriteProtectedVolume(*hostPath)) {
-        return failed(ERROR_WRITE_PROTECT);
-    }
-    if (::unlink(hostPath->c_str()) != 0) {
-        return failed(ERROR_ACCESS_DENIED);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return withHostPathOfAnsiName(lpFileName, FALSE, [](const fs::path& hostPath) {
+        const std::optional<struct stat> status = existingStatusOf(hostPath);
+        if (!status) {
+            return FALSE;
+        }
+        if (isFolderOrFolderLink(hostPath, *status) || isMapped(hostPath)) {
+            return failed(ERROR_ACCESS_DENIED);
+        }
+        if (onWriteProtectedVolume(hostPath)) {
+            return failed(ERROR_WRITE_PROTECT);
+        }
+        if (::unlink(hostPath.c_str()) != 0) {
+            return failed(ERROR_ACCESS_DENIED);
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL RemoveDirectoryA(LPCSTR lpPathName) {
-    const auto hostPath = hostPathOfAnsiName(lpPathName);
-    if (!hostPath) {
-        return FALSE;
-    }
-    struct stat status {};
-    if (::lstat(hostPath->c_str(), &status) != 0) {
-        return failed(errorOfMissing(*hostPath));
-    }
-    if (!isFolderOrFolderLink(*hostPath, status)) {
-        return failed(ERROR_DIRECTORY);
-    }
-    if (onWriteProtectedVolume(*hostPath)) {
-        return failed(ERROR_WRITE_PROTECT);
-    }
-    const int removed =
-        S_ISLNK(status.st_mode) ? ::unlink(hostPath->c_str()) : ::rmdir(hostPath->c_str());
-    if (removed != 0) {
-        return failed(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY
-                                                            : ERROR_ACCESS_DENIED);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return withHostPathOfAnsiName(lpPathName, FALSE, [](const fs::path& hostPath) {
+        const std::optional<struct stat> status = existingStatusOf(hostPath);
+        if (!status) {
+            return FALSE;
+        }
+        if (!isFolderOrFolderLink(hostPath, *status)) {
+            return failed(ERROR_DIRECTORY);
+        }
+        if (onWriteProtectedVolume(hostPath)) {
+            return failed(ERROR_WRITE_PROTECT);
+        }
+        const int removed =
+            S_ISLNK(status->st_mode) ? ::unlink(hostPath.c_str()) : ::rmdir(hostPath.c_str());
+        if (removed != 0) {
+            return failed(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY
+                                                                : ERROR_ACCESS_DENIED);
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
@@ -248,9 +247,9 @@ extern "C" BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWO
     if (!from || !to) {
         return FALSE;
     }
-    struct stat fromStatus {};
-    if (::lstat(from->c_str(), &fromStatus) != 0) {
-        return failed(errorOfMissing(*from));
+    const std::optional<struct stat> fromStatus = existingStatusOf(*from);
+    if (!fromStatus) {
+        return FALSE;
     }
     const auto machine = kestro::machine::currentMachine();
     if (machine->volumeContaining(*from) != machine->volumeContaining(to->parent_path())) {
@@ -266,7 +265,7 @@ extern "C" BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWO
         if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
             return failed(ERROR_ALREADY_EXISTS);
         }
-        if (isFolderOrFolderLink(*to, toStatus) || isFolderOrFolderLink(*from, fromStatus) ||
+        if (isFolderOrFolderLink(*to, toStatus) || isFolderOrFolderLink(*from, *fromStatus) ||
             isMapped(*to)) {
             return failed(ERROR_ACCESS_DENIED);
         }
@@ -317,23 +316,21 @@ extern "C" BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName,
                                     PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                     PULARGE_INTEGER lpTotalNumberOfBytes,
                                     PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
-    const auto hostPath = hostPathOfAnsiName(lpDirectoryName);
-    if (!hostPath) {
-        return FALSE;
-    }
-    const std::optional<DiskSpace> space = diskSpaceAt(*hostPath);
-    if (!space) {
-        return failed(ERROR_PATH_NOT_FOUND);
-    }
-    if (lpFreeBytesAvailableToCaller != nullptr) {
-        lpFreeBytesAvailableToCaller->QuadPart = space->freeBytes;
-    }
-    if (lpTotalNumberOfBytes != nullptr) {
-        lpTotalNumberOfBytes->QuadPart = space->totalBytes;
-    }
-    if (lpTotalNumberOfFreeBytes != nullptr) {
-        lpTotalNumberOfFreeBytes->QuadPart = space->freeBytes;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
+    return withHostPathOfAnsiName(lpDirectoryName, FALSE, [&](const fs::path& hostPath) {
+        const std::optional<DiskSpace> space = diskSpaceAt(hostPath);
+        if (!space) {
+            return failed(ERROR_PATH_NOT_FOUND);
+        }
+        if (lpFreeBytesAvailableToCaller != nullptr) {
+            lpFreeBytesAvailableToCaller->QuadPart = space->freeBytes;
+        }
+        if (lpTotalNumberOfBytes != nullptr) {
+            lpTotalNumberOfBytes->QuadPart = space->totalBytes;
+        }
+        if (lpTotalNumberOfFreeBytes != nullptr) {
+            lpTotalNumberOfFreeBytes->QuadPart = space->freeBytes;
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    });
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kestro/services/update_service.h"
 #include "kestro/zra/zra_package.h"
@@ -194,6 +195,88 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](UnplugTest& test) { return !test.starts().empty(); }}),
     [](const testing::TestParamInfo<UnplugCase>& info) { return info.param.name; });
+
+// ---- One module's messages alone; the lines bare unless the user's pattern names more ----
+
+// Starts of lines tarpex prints on its way to the pairing page, one per module.
+constexpr char kMainLine[] = "This device model = 4";
+constexpr char kUiLine[] = "MainWindow::MainWindow()";
+constexpr char kUpdaterLine[] = "CZRAUpdateHandler : qsUrl = ";
+constexpr char kWifiHandlerLine[] =
+    "CWifiKestroHandler::slot_WifiKestroResponseCode : responseCode = ";
+
+struct LogRulesCase {
+    const char* name;
+
+    friend void PrintTo(const LogRulesCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+    const char* rules;    // QT_LOGGING_RULES; none: as the program ships
+    const char* pattern;  // QT_MESSAGE_PATTERN; none: the program's bare lines
+    std::vector<std::string> printed;
+    // Lines the program prints before any of `printed` when every module logs.
+    std::vector<std::string> silent;
+};
+
+class LogRulesTest : public TarpexRoadTest, public testing::WithParamInterface<LogRulesCase> {
+  protected:
+    // True when a line of the output starts with `start`: nothing is put in front of it.
+    bool printsLine(const std::string& start) {
+        return ("\n" + output()).find("\n" + start) != std::string::npos;
+    }
+};
+
+TEST_P(LogRulesTest, PrintsTheChosenModules) {
+    const LogRulesCase& testCase = GetParam();
+    plugDongle(Shape::KestroEmeaVx20);
+    service_.offerNothing(kProductCode);
+    if (testCase.rules != nullptr) {
+        ::setenv("QT_LOGGING_RULES", testCase.rules, 1);
+    }
+    if (testCase.pattern != nullptr) {
+        ::setenv("QT_MESSAGE_PATTERN", testCase.pattern, 1);
+    }
+    startFromDongle();
+    ::unsetenv("QT_LOGGING_RULES");
+    ::unsetenv("QT_MESSAGE_PATTERN");
+    for (const std::string& line : testCase.printed) {
+        EXPECT_TRUE(waitUntil([&] { return printsLine(line); }, std::chrono::seconds(60)))
+            << line << "\n"
+            << output();
+    }
+    for (const std::string& line : testCase.silent) {
+        EXPECT_EQ(output().find(line), std::string::npos) << line << "\n" << output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LogRulesTest,
+    testing::Values(LogRulesCase{"AsShipped",
+                                 nullptr,
+                                 nullptr,
+                                 {kMainLine, kUiLine, kUpdaterLine, kWifiHandlerLine},
+                                 {}},
+                    LogRulesCase{"UserInterfaceAlone",
+                                 "*.debug=false;kestro.tarpex.ui.debug=true",
+                                 nullptr,
+                                 {kUiLine},
+                                 {kMainLine}},
+                    LogRulesCase{"UpdaterAlone",
+                                 "*.debug=false;kestro.tarpex.update.debug=true",
+                                 nullptr,
+                                 {kUpdaterLine},
+                                 {kMainLine, kUiLine}},
+                    LogRulesCase{"WifiHandlerAlone",
+                                 "*.debug=false;kestro.tarpex.wifi.debug=true",
+                                 nullptr,
+                                 {kWifiHandlerLine},
+                                 {kMainLine, kUiLine}},
+                    LogRulesCase{"CategoryInTheUsersPattern",
+                                 nullptr,
+                                 "%{category}: %{message}",
+                                 {std::string("kestro.tarpex.main: ") + kMainLine,
+                                  std::string("kestro.tarpex.ui: ") + kUiLine},
+                                 {}}),
+    [](const testing::TestParamInfo<LogRulesCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestro::test

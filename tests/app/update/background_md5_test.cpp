@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, BackgroundMd5Test,
     ::testing::Values(BlocksCase{"Nothing", {}}, BlocksCase{"EmptyBlock", {0}},
                       BlocksCase{"OddSizes", {1, 63, 64 * 1024, 7, 0, 65537}},
+                      // Several wakes of the hashing thread, and a rest below a batch that
+                      // only the result asks to be hashed.
+                      BlocksCase{"SmallBlocksAcrossBatches", std::vector<qsizetype>(100, 20000)},
                       // More than may wait at once: add() must wait for the hashing thread.
                       BlocksCase{"BeyondThePendingLimit", {kCap - 1, kCap, 3, kCap / 2, kCap}}),
     [](const auto& info) { return std::string(info.param.name); });

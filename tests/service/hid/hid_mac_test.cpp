@@ -12,6 +12,7 @@
 
 #include "dongle_fixture.h"
 #include "hid/hid.h"
+#include "hid/hid_device_tree.h"
 #include "kestro_macos/inspection.h"
 
 namespace km = kestro::machine;

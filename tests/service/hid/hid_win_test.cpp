@@ -14,6 +14,7 @@
 
 #include "dongle_fixture.h"
 #include "hid/hid.h"
+#include "hid/hid_device_tree.h"
 
 namespace km = kestro::machine;
 

@@ -1,11 +1,12 @@
 // Edges of the TCP tunnel through the engine and the dongle firmware stand-in: the write cap and
-// its split into frames, a write while one is in flight, the fast ports' priority, a read
-// shorter than what was received, and which port an open reply goes to. The writer thread is
-// held inside a request (in the Wi-Fi callback it calls) while the test queues others, so what
-// is queued meanwhile is taken in priority order, whatever the scheduling.
+// its split into frames, a write while one is in flight, the fast ports' priority, a close right
+// after a write, a read shorter than what was received, and which port an open reply goes to. The
+// writer thread is held inside a request (in the Wi-Fi callback it calls) while the test queues
+// others, so what is queued meanwhile is taken in priority order, whatever the scheduling.
 #include <sys/socket.h>
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,27 @@ constexpr uint32_t kFastPort = 20140;
 constexpr uint8_t kTcpFamily = 0x02;
 constexpr uint8_t kTcpWrite = 0x03;
 
-// Takes and drops everything a connection sends.
-void sink(int socket) {
-    char buffer[4096];
-    while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
+// Keeps everything the connections of a server sent, for the test to compare once they ended.
+class ReceivedBytes {
+  public:
+    LoopbackServer::Serve keep() {
+        return [this](int socket) {
+            char buffer[4096];
+            for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) {
+                std::lock_guard lock(mutex_);
+                bytes_.append(buffer, static_cast<size_t>(got));
+            }
+        };
     }
-}
+    std::string all() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::string bytes_;
+};
 
 uint16_t portOf(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
@@ -50,8 +66,8 @@ class WifiTunnelEdgesTest : public WifiEngineTest {
   protected:
     bool startWithServers() {
         kd::DongleSetup setup = defaultSetup();
-        setup.receivers = {{"192.168.43.1", kReceiverPort, server_.port()},
-                           {"192.168.43.1", kFastPort, fastServer_.port()}};
+        setup.receivers = {{"192.168.43.1", kReceiverPort, receiver_.server.port()},
+                           {"192.168.43.1", kFastPort, fastReceiver_.server.port()}};
         return start(setup);
     }
 
@@ -95,8 +111,17 @@ class WifiTunnelEdgesTest : public WifiEngineTest {
         ASSERT_TRUE(codes_.waitFor(ZD_KESTRO_WIFI_RESPONSE_CONNECTION_STATE, before + 1));
     }
 
-    LoopbackServer server_{sink};
-    LoopbackServer fastServer_{sink};
+    // A receiver's server and what its connections sent.
+    struct Receiver {
+        ReceivedBytes bytes;
+        LoopbackServer server{bytes.keep()};
+    };
+    Receiver& receiverOf(uint32_t serverPort) {
+        return serverPort == kFastPort ? fastReceiver_ : receiver_;
+    }
+
+    Receiver receiver_;
+    Receiver fastReceiver_;
 };
 
 struct WriteCase {
@@ -178,6 +203,39 @@ TEST_F(WifiTunnelEdgesTest, FastPortsGoAheadOfOtherWritesButNotOfControlRequests
     zd_Kestro_Wifi_TcpCloseConnection(normal);
     zd_Kestro_Wifi_TcpCloseConnection(fast);
 }
+
+class CloseAfterWrite : public WifiTunnelEdgesTest, public testing::WithParamInterface<uint32_t> {};
+
+// A write and a close at once, both queued while the writer is busy: the close (a control request)
+// goes out only after the write's frames, and the receiver gets every byte before its end closes.
+TEST_P(CloseAfterWrite, ReceiverGetsEveryByteBeforeTheClose) {
+    ASSERT_TRUE(startWithServers());
+    tZd_KestroWifi_TcpPortInfoTag* port = connect(GetParam());
+    holdWriter();
+    std::string data(3000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(i * 7 + 1);
+    }
+    ASSERT_EQ(zd_Kestro_Wifi_TcpWriteData(port, reinterpret_cast<const uint8_t*>(data.data()),
+                                          static_cast<uint32_t>(data.size()), 0),
+              static_cast<int32_t>(data.size()));
+    ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
+    codes_.resume();
+
+    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000), 1);
+    Receiver& receiver = receiverOf(GetParam());
+    ASSERT_TRUE(receiver.server.waitForEnded(1, std::chrono::seconds(10)));
+    const std::string got = receiver.bytes.all();
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data);
+    zd_Kestro_Wifi_FreeTcpPortInfo(&port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, CloseAfterWrite, testing::Values(kReceiverPort, kFastPort),
+                         [](const auto& info) {
+                             return info.param == kFastPort ? std::string("FastPort")
+                                                            : std::string("OtherPort");
+                         });
 
 // Two packets of 6 bytes and a 10-byte buffer: the first read takes the first packet and 4 bytes
 // of the second, which keeps its last 2.

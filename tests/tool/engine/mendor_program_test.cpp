@@ -95,14 +95,17 @@ bool isSanitizerRuntime(const std::string& name) {
     return false;
 }
 
-// Every function of the HID interface, and nothing else, is in the program's table of exports.
+// Every function of the HID interface (its shared header and its Windows device-tree searches),
+// and nothing else, is in the program's table of exports.
 TEST(MendorExports, AreItsHidLayer) {
     std::set<std::string> declared;
-    const std::string header = fileText(MENDOR_HID_HEADER);
     const std::regex declaration(R"(HID_API_EXPORT[^(]*?\b(hid_\w+)\s*\()");
-    for (auto match = std::sregex_iterator(header.begin(), header.end(), declaration);
-         match != std::sregex_iterator(); ++match) {
-        declared.insert((*match)[1]);
+    for (const char* name : {"/hid.h", "/hid_device_tree.h"}) {
+        const std::string header = fileText(std::string(MENDOR_HID_FOLDER) + name);
+        for (auto match = std::sregex_iterator(header.begin(), header.end(), declaration);
+             match != std::sregex_iterator(); ++match) {
+            declared.insert((*match)[1]);
+        }
     }
     ASSERT_GT(declared.size(), 30u);
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "hid.h"
+#include "hid_device_tree.h"
 
 namespace kestro::test {
 
