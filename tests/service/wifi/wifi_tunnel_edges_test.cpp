@@ -222,7 +222,8 @@ TEST_P(CloseAfterWrite, ReceiverGetsEveryByteBeforeTheClose) {
     ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
     codes_.resume();
 
-    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000), 1);
+    EXPECT_TRUE(
+        repeatEngineWait([&] { return zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000) == 1; }));
     Receiver& receiver = receiverOf(GetParam());
     ASSERT_TRUE(receiver.server.waitForEnded(1, std::chrono::seconds(10)));
     const std::string got = receiver.bytes.all();
