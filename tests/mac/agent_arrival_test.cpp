@@ -75,7 +75,7 @@ TEST_F(AgentTest, ArrivalOpensTheStartAppWhichStartsTheApplication) {
     std::ofstream(startApp / "Contents" / "Resources" / "zra.ini", std::ios::app)
         << "\nzraAppName=Orbalo\n";
     kestro::test::installZraBundle(volume, "Orbalo", std::string(mac::kZraBundleIdentifiers[0]));
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     ASSERT_FALSE(plug("kestro-emea-vx20", "ZIVE").empty());
 
     ASSERT_TRUE(waitUntil([&] { return !kestro::test::zraStarts(root()).empty(); },
@@ -92,7 +92,7 @@ TEST_F(AgentTest, KestroOnePresentAtStartOpensTheKestroOneApplication) {
     plug("kestro-one-vx25", "");
     kestro::test::installZraBundle(home_ / ".Velmo" / "kestroOneZra", "KestroOne",
                                    std::string(mac::kZraBundleIdentifiers[2]));
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
 
     ASSERT_TRUE(opened(1)) << agentText();
     EXPECT_TRUE(contains(agentLog(), "DeviceAddedForKestroOne in."));
@@ -106,7 +106,7 @@ TEST_F(AgentTest, KestroOnePresentAtStartOpensTheKestroOneApplication) {
 TEST_F(AgentTest, NothingIsOpenedWhileTheUpdateToolRuns) {
     const uint32_t updateTool = kestro::test::startBundle(kestro::test::installWaitingBundle(
         home_ / "Applications", "mendor", std::string(mac::kUpdateToolBundleIdentifier)));
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     const std::string first = plug("kestro-emea-vx20", "FIRST");
     installStartAppOn("FIRST");
     ASSERT_TRUE(waitUntil([&] { return contains(agentLog(), "mountPath = /Volumes/FIRST"); }))
@@ -134,7 +134,7 @@ TEST_F(AgentTest, ApplicationOfTypeThreeStaysAndNothingIsOpened) {
     kestro::test::startBundle(kestro::test::installZraBundle(
         home_ / "Applications", "Orbalo", std::string(mac::kZraBundleIdentifiers[0])));
     ASSERT_TRUE(waitUntil([] { return fs::exists(mac::controlSocketPath()); }));
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     installStartAppOn("ZIVE");
     plug("kestro-emea-vx20", "ZIVE");
 
@@ -149,7 +149,7 @@ TEST_F(AgentTest, ApplicationOfTypeThreeStaysAndNothingIsOpened) {
 TEST_F(AgentTest, SecondDongleOpensTheStartAppOnItsOwnVolume) {
     const std::string first = installStartAppOn("AAA");
     plug("kestro-emea-vx20", "AAA");
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     ASSERT_TRUE(opened(1)) << agentText();
     const std::string second = installStartAppOn("BBB");
     plug("kestro-emea-vx20", "BBB");
@@ -161,7 +161,7 @@ TEST_F(AgentTest, SecondDongleOpensTheStartAppOnItsOwnVolume) {
 TEST_F(AgentTest, DongleWhoseVolumeNeverAppearsOpensNothing) {
     const std::string first = installStartAppOn("AAA");
     plug("kestro-emea-vx20", "AAA");
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     ASSERT_TRUE(opened(1)) << agentText();
     // A second dongle whose volume is not mounted: only the first volume is listed.
     {
@@ -203,7 +203,7 @@ TEST_P(AgentKestroPathTest, OpensOnlyABundleInsideTheVolume) {
     fs::create_directory_symlink(root() / "outside" / "Evil.app", dongle / "Link.app");
     fs::create_directories(dongle / ".Configure");
     std::ofstream(dongle / ".Configure" / "KestroPath.ini") << row.content;
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     plug("kestro", "DONGLE");
     // A dongle plugged afterwards is handled after the first: once its start app is open, the
     // first arrival has opened what it was going to open.

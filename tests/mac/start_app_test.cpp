@@ -91,7 +91,7 @@ class StartAppTest : public testing::Test {
 };
 
 TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
-    plugDongle("kestro-emea-vx20", 0.1);
+    ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-emea-vx20", 0.1));
     configure("zraAppName=Orbalo");
     startStartApp();
     ASSERT_TRUE(waitUntil([&] { return contains(log(), "check count = 4\n"); })) << fileText();
@@ -124,7 +124,7 @@ TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
 }
 
 TEST_F(StartAppTest, WatchGivesUpAfterItsLimit) {
-    plugDongle("kestro-emea-vx20", 0.01);
+    ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-emea-vx20", 0.01));
     configure("zraAppName=Orbalo");
     startStartApp();
 
@@ -147,7 +147,8 @@ class StartAppHandOverTest : public StartAppTest,
                              public testing::WithParamInterface<HandOverCase> {};
 
 TEST_P(StartAppHandOverTest, WatchFollowsTarpexAndTheApplicationItStarted) {
-    plugDongle("kestro-emea-vx20", 0.1);  // the default configuration starts "./tarpex.app"
+    ASSERT_NO_FATAL_FAILURE(
+        plugDongle("kestro-emea-vx20", 0.1));  // the default configuration starts "./tarpex.app"
     kestro::test::installWaitingBundle(volume(), "tarpex",
                                        std::string(mac::kTarpexBundleIdentifier));
     startStartApp();
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartAppTest, RunningApplicationOfAnotherTypeIsClosedAndStartedAnew) {
-    plugDongle("kestro-emea-vx20", 0.1);
+    ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-emea-vx20", 0.1));
     configure("zraAppName=Orbalo");
     ::setenv("KESTRO_ZRA_TYPE", "0", 1);
     startRunningApplication(volume() / "Orbalo.app");
@@ -295,7 +296,7 @@ class AgentInstallTest : public StartAppTest, public testing::WithParamInterface
 
 TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
     const InstallCase& row = GetParam();
-    plugDongle("kestro-ww-vx10", 0.01, row.installedVersion != nullptr);
+    ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-ww-vx10", 0.01, row.installedVersion != nullptr));
     std::optional<uint32_t> oldAgent;
     if (row.installedVersion != nullptr) {
         std::string list = kestro::test::fileText(installedList());

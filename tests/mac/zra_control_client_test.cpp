@@ -66,7 +66,7 @@ void ignoreLog(const std::string&, const std::string&) {}
 TEST_P(ZraControlClientTest, TypeAndClose) {
     const ClientCase& row = GetParam();
     if (row.reply != nullptr) {
-        startServer(row);
+        ASSERT_NO_FATAL_FAILURE(startServer(row));
     }
     // A peer that has closed must not end this process with SIGPIPE: the default action of
     // the signal stays in place here.

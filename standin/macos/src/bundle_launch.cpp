@@ -92,23 +92,28 @@ std::optional<uint32_t> startMachineProgram(const fs::path& executable,
     for (const std::string& part : command) {
         commandLine += (commandLine.empty() ? "" : " ") + part;
     }
-    int failure = 0;
-    const auto pid = machine::spawnInOwnProcessGroup(std::move(command), std::nullopt, failure);
-    if (!pid) {
-        error = std::strerror(failure);
-        return std::nullopt;
-    }
     machine::ProcessEntry entry;
     entry.imageName = executable.filename().string();
     entry.windowsPath = toMacPath(executable);
     entry.commandLine = commandLine;
-    entry.host = machine::HostProcess::of(*pid);
+    // The program is a process of the machine from its first instruction on.
+    std::optional<uint32_t> machinePid;
+    const auto enter = [&](int hostPid) {
+        entry.host = machine::HostProcess::of(hostPid);
+        machinePid = machine::ProcessTable(*machine).add(entry).pid;
+        return true;
+    };
+    int failure = 0;
     try {
-        return machine::ProcessTable(*machine).add(entry).pid;
+        if (!machine::spawnInOwnProcessGroup(std::move(command), std::nullopt, failure, enter)) {
+            error = std::strerror(failure);
+            return std::nullopt;
+        }
     } catch (const std::exception& problem) {
         error = problem.what();
         return std::nullopt;
     }
+    return machinePid;
 }
 
 }  // namespace kestro::macos

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -68,10 +69,12 @@ std::optional<std::vector<std::string>> hostLauncher(const fs::path& executable)
 }
 
 // Starts the host program in a process group of its own (so that terminating it also ends what
-// it started); the host pid, or none with the thread error set.
-std::optional<int> spawnHost(std::vector<std::string> argv, const std::optional<fs::path>& folder) {
+// it started), entered into the machine's table by `enter` before its first instruction; the
+// host pid, or none with the thread error set. Throws what `enter` throws.
+std::optional<int> spawnHost(std::vector<std::string> argv, const std::optional<fs::path>& folder,
+                             const std::function<bool(int)>& enter) {
     int error = 0;
-    const auto pid = machine::spawnInOwnProcessGroup(std::move(argv), folder, error);
+    const auto pid = machine::spawnInOwnProcessGroup(std::move(argv), folder, error, enter);
     if (!pid) {
         SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
     }
@@ -127,22 +130,25 @@ BOOL createProcess(const std::optional<std::string>& applicationName,
     entry.imageName = executable->filename().string();
     entry.windowsPath = toWindowsPath(fs::absolute(*executable)).value_or(program);
     entry.commandLine = line;
-    std::optional<int> child;
-    if (auto launcher = hostLauncher(*executable)) {
-        launcher->insert(launcher->end(), arguments.begin() + 1, arguments.end());
-        child = spawnHost(std::move(*launcher), folder);
-        if (!child) {
-            return FALSE;
+    const auto enter = [&](std::optional<int> hostPid) {
+        if (hostPid) {
+            entry.host = machine::HostProcess::of(*hostPid);
         }
-        entry.host = machine::HostProcess::of(*child);
-    }
-    try {
         entry = table.add(std::move(entry));
-    } catch (const std::exception&) {
-        if (child) {  // our own child, not yet known to anyone
-            ::kill(*child, SIGKILL);
-            ::waitpid(*child, nullptr, 0);
+        return true;
+    };
+    std::optional<int> child;
+    try {
+        if (auto launcher = hostLauncher(*executable)) {
+            launcher->insert(launcher->end(), arguments.begin() + 1, arguments.end());
+            child = spawnHost(std::move(*launcher), folder, enter);
+            if (!child) {
+                return FALSE;
+            }
+        } else {
+            enter(std::nullopt);
         }
+    } catch (const std::exception&) {
         return fail(ERROR_ACCESS_DENIED);
     }
     information->hProcess = registerObject(std::make_shared<ProcessObject>(entry.pid, child));

@@ -34,7 +34,7 @@ class TcpClientSocketTest : public WifiHandlerTest {
     // Plugs the dongle with `server` behind the receiver's port and makes the socket, which
     // binds the library that the plugging prepared.
     void startWith(const LoopbackServer& server) {
-        plugWithReceiverPort(kReceiverPort, server.port());
+        ASSERT_NO_FATAL_FAILURE(plugWithReceiverPort(kReceiverPort, server.port()));
         socket_ = std::make_unique<CTcpClientSocket>();
     }
 

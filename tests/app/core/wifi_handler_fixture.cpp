@@ -65,8 +65,8 @@ void WifiHandlerTest::plugWithReceiverPort(uint16_t receiverPort, uint16_t loopb
                                            machine::Shape shape) {
     dongle::DongleSetup setup = defaultSetup();
     setup.receivers.push_back({"192.168.43.1", receiverPort, loopbackPort});
-    plugDongle(setup, shape);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup, shape));
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     ASSERT_TRUE(connectResultSpy_->last().at(0).toBool());
 }

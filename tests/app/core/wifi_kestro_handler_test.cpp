@@ -24,8 +24,8 @@ WifiKestro_ZiveSetting lastSettings(QSignalSpy& spy) {
 // ---- First contact and connection ----
 
 TEST_F(WifiHandlerTest, FirstContactLearnsTheDongleAndTellsItsSettingsAndConnection) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     EXPECT_EQ(contactSpy_->count(), 1);
@@ -48,8 +48,8 @@ TEST_F(WifiHandlerTest, FirstContactLearnsTheDongleAndTellsItsSettingsAndConnect
 TEST_F(WifiHandlerTest, ADongleThatIsNotConnectedIsAskedToConnect) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.joinAtPowerOn = false;
-    plugDongle(setup);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup));
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitForSignals(*contactSpy_));
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
@@ -59,9 +59,9 @@ TEST_F(WifiHandlerTest, ADongleThatIsNotConnectedIsAskedToConnect) {
 }
 
 TEST_F(WifiHandlerTest, ASilentDongleIsAskedForItsStateAgainAndAgainAndNothingElse) {
-    plugDongle();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
     wifi().setSilent(true);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     // Asked at construction, then every 2 s of machine time.
     ASSERT_TRUE(waitWithEvents(
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WifiHandlerTest, GatesFollowWhatAFirstGenerationDongleReports) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.version = {2, 0, 0, 8};
-    plugDongle(setup, machine::Shape::KestroEmeaVx10);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup, machine::Shape::KestroEmeaVx10));
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitWithEvents([&] { return handler_->getKestroZiveFwVersion() == "2.0.0.8"; }));
     EXPECT_TRUE(waitForSignals(*settingsSpy_));
@@ -124,8 +124,8 @@ TEST_F(WifiHandlerTest, GatesFollowWhatAFirstGenerationDongleReports) {
 // ---- Settings push ----
 
 TEST_F(WifiHandlerTest, PushedSettingsReachTheDongleWithTheirSsidEncoded) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     connectResultSpy_->clear();
 
@@ -143,8 +143,8 @@ TEST_F(WifiHandlerTest, PushedSettingsReachTheDongleWithTheirSsidEncoded) {
 }
 
 TEST_F(WifiHandlerTest, An8021xPushCarriesMode2) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
 
     handler_->setWifiApDefaultInfo({"192.168.43.1", "Corp", "pw", "alice", 6, 0});
@@ -158,8 +158,8 @@ TEST_F(WifiHandlerTest, An8021xPushCarriesMode2) {
 }
 
 TEST_F(WifiHandlerTest, TheSameSettingsWhileConnectedAreToldAgainWithoutARequest) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     const size_t pushes = wifi().requestCount(kWifiControlFamily, kSetDefaultAccessPointFunction);
     settingsSpy_->clear();
@@ -175,8 +175,8 @@ TEST_F(WifiHandlerTest, TheSameSettingsWhileConnectedAreToldAgainWithoutARequest
 }
 
 TEST_F(WifiHandlerTest, ANewAddressAloneSendsOnlyTheAddress) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     const size_t pushes = wifi().requestCount(kWifiControlFamily, kSetDefaultAccessPointFunction);
 
@@ -194,8 +194,8 @@ TEST_F(WifiHandlerTest, ANewAddressAloneSendsOnlyTheAddress) {
 // A refused push leaves the dongle on its old network; no connection is asked for, so the old
 // network is never reported as the outcome of the push.
 TEST_F(WifiHandlerTest, ARefusedPushIsToldAsNotConnectedAndAsksForNoConnection) {
-    plugDongle();
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*connectResultSpy_));
     connectResultSpy_->clear();
     const size_t joins = wifi().requestCount(kWifiControlFamily, kJoinFunction);
@@ -221,8 +221,8 @@ TEST_F(WifiHandlerTest, ARefusedPushIsToldAsNotConnectedAndAsksForNoConnection) 
 TEST_F(WifiHandlerTest, TheScanListComesStrongestFirstWithTheReceiversAhead) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.scanList = {{40, 3, "A"}, {70, 0, "B"}, {40, 3, "RXB_1"}};
-    plugDongle(setup);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup));
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitForSignals(*contactSpy_));
 
     handler_->getReportScanWifiApSSIDList();
@@ -239,10 +239,10 @@ TEST_F(WifiHandlerTest, TheScanListComesStrongestFirstWithTheReceiversAhead) {
 // ---- Settings lock ----
 
 TEST_F(WifiHandlerTest, ALockInTheDatabaseMovesIntoTheDongle) {
-    plugDongle();
+    ASSERT_NO_FATAL_FAILURE(plugDongle());
     writeSettingsDatabase(true, "P4ss word");
     ASSERT_TRUE(settingsDatabaseExists());
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitWithEvents(
         [&] { return wifi().requestCount(kSystemFamily, kSaveGeneralDataFunction) >= 1; }));
@@ -253,8 +253,8 @@ TEST_F(WifiHandlerTest, ALockInTheDatabaseMovesIntoTheDongle) {
 TEST_F(WifiHandlerTest, TheDonglesLockIsTakenOverAndNothingIsWritten) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.generalData[kProtectionItem] = bytesOf("1secret");
-    plugDongle(setup);
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup));
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitWithEvents([&] { return setting_->getKestroZiveProtectionSwitch(); }));
     EXPECT_EQ(setting_->getKestroZiveProtectionPassword(), "secret");
@@ -280,12 +280,12 @@ TEST_P(InvalidLockReplyTest, NeverClearsTheDonglesLock) {
     if (GetParam().item) {
         setup.wifi.generalData[kProtectionItem] = bytesOf(*GetParam().item);
     }
-    plugDongle(setup);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup));
     if (GetParam().refuse) {
         wifi().script(kSystemFamily, kGetGeneralDataFunction,
                       ReplyRule{.action = ReplyRule::Action::Refuse});
     }
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitForSignals(*settingsSpy_));
     ASSERT_TRUE(waitWithEvents([&] {
@@ -307,13 +307,13 @@ INSTANTIATE_TEST_SUITE_P(Replies, InvalidLockReplyTest,
 TEST_F(WifiHandlerTest, TheUnlockChordBeforeTheSettingsArriveClearsTheLockEverywhere) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.generalData[kProtectionItem] = bytesOf("1secret");
-    plugDongle(setup);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup));
     writeSettingsDatabase(true, "db pass");
     // The answers to the handler's requests for the settings (it makes two on first contact)
     // are held back until the chord has been handled, however the threads are scheduled.
     wifi().script(kWifiControlFamily, kGetDefaultAccessPointFunction,
                   ReplyRule{.action = ReplyRule::Action::Hold});
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(startHandler());
     ASSERT_TRUE(waitWithEvents([&] { return handler_->isSupportGeneralDataCMD(); }));
     ASSERT_TRUE(wifi().waitForRequests(kWifiControlFamily, kGetDefaultAccessPointFunction, 1,
                                        std::chrono::seconds(10)));
@@ -331,9 +331,9 @@ TEST_F(WifiHandlerTest, TheUnlockChordBeforeTheSettingsArriveClearsTheLockEveryw
 TEST_F(WifiHandlerTest, AFirstGenerationDongleWithoutGeneralDataKeepsTheLockInTheDatabase) {
     dongle::DongleSetup setup = defaultSetup();
     setup.wifi.version = {2, 0, 0, 8};
-    plugDongle(setup, machine::Shape::KestroEmeaVx10);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(setup, machine::Shape::KestroEmeaVx10));
     writeSettingsDatabase(true, "db pass");
-    startHandler();
+    ASSERT_NO_FATAL_FAILURE(startHandler());
 
     ASSERT_TRUE(waitForSignals(*settingsSpy_));
     EXPECT_TRUE(setting_->isUsbDbOpen());

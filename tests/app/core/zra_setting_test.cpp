@@ -134,10 +134,10 @@ TEST_F(ZraSettingTest, WithoutDatabaseTheLockIsOffAndNothingIsCreated) {
 
 // The program's store is the one main built: one database connection for the run.
 TEST_F(ZraSettingTest, TheInstanceIsTheStoreBuiltFirst) {
-    writeDatabase(
+    ASSERT_NO_FATAL_FAILURE(writeDatabase(
         {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch "
          "int, kestroProtectionPassword char(256))",
-         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1, 'secret')").arg(markerText())});
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1, 'secret')").arg(markerText())}));
     {
         CZRASetting built(kFromDongle);
         EXPECT_EQ(CZRASetting::getInstance(), &built);
@@ -155,11 +155,11 @@ TEST_F(ZraSettingTest, TheInstanceIsTheStoreBuiltFirst) {
 }
 
 TEST_F(ZraSettingTest, ReadsTheLockOfTheMarkerRow) {
-    writeDatabase(
+    ASSERT_NO_FATAL_FAILURE(writeDatabase(
         {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch "
          "int, kestroProtectionPassword char(256))",
          "INSERT INTO zraSetting VALUES('other', 0, 'not this one')",
-         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1, 'secret')").arg(markerText())});
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1, 'secret')").arg(markerText())}));
     CZRASetting setting(kFromDongle);
     EXPECT_TRUE(setting.isUsbDbOpen());
     EXPECT_TRUE(setting.getKestroZiveProtectionSwitch());
@@ -167,10 +167,10 @@ TEST_F(ZraSettingTest, ReadsTheLockOfTheMarkerRow) {
 }
 
 TEST_F(ZraSettingTest, AddsMissingValueColumnsAndKeepsAnExistingPassword) {
-    writeDatabase(
+    ASSERT_NO_FATAL_FAILURE(writeDatabase(
         {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionPassword "
          "char(256))",
-         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 'kept')").arg(markerText())});
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 'kept')").arg(markerText())}));
     CZRASetting setting(kFromDongle);
     EXPECT_FALSE(setting.getKestroZiveProtectionSwitch());
     EXPECT_EQ(setting.getKestroZiveProtectionPassword(), QStringLiteral("kept"));
@@ -179,8 +179,9 @@ TEST_F(ZraSettingTest, AddsMissingValueColumnsAndKeepsAnExistingPassword) {
 }
 
 TEST_F(ZraSettingTest, RepairsATableWithTheKeyColumnAlone) {
-    writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
-                   QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())});
+    ASSERT_NO_FATAL_FAILURE(
+        writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
+                       QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())}));
     CZRASetting setting(kFromDongle);
     EXPECT_TRUE(setting.isUsbDbOpen());
     EXPECT_EQ(markerRowValue(zra_setting::kSwitchColumn), QStringList{"0"});
@@ -258,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                        }}));
 
 TEST_F(ZraSettingTest, TheLockPersistsAcrossRunsAsBoundValues) {
-    writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
-                   QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())});
+    ASSERT_NO_FATAL_FAILURE(
+        writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
+                       QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())}));
     // Quotes and SQL words in a password are data, never part of a statement.
     const QString password = QStringLiteral("O'Brien'); DROP TABLE zraSetting; --");
     {
@@ -307,8 +309,9 @@ TEST_F(ZraSettingTest, RestartCreatesTheDatabaseWithTheLockInMemory) {
 }
 
 TEST_F(ZraSettingTest, TakingTheLockFromTheDongleRemovesTheDatabase) {
-    writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
-                   QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())});
+    ASSERT_NO_FATAL_FAILURE(
+        writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))",
+                       QStringLiteral("INSERT INTO zraSetting VALUES('%1')").arg(markerText())}));
     CZRASetting setting(kFromDongle);
     ASSERT_TRUE(setting.isUsbDbOpen());
     setting.updateWifiSettingProtectionStateFromDevice(true, QStringLiteral("from dongle"));
@@ -322,7 +325,7 @@ TEST_F(ZraSettingTest, TakingTheLockFromTheDongleRemovesTheDatabase) {
 }
 
 TEST_F(ZraSettingTest, RemovingANeverOpenedDatabaseKeepsItsFile) {
-    writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))"});
+    ASSERT_NO_FATAL_FAILURE(writeDatabase({"CREATE TABLE zraSetting (ZRAProtection varchar(20))"}));
     CZRASetting setting({kKestroOneModel, false, true});
     setting.removeUsbDb();
     EXPECT_TRUE(fs::exists(databasePath()));
@@ -340,9 +343,9 @@ void PrintTo(const NoDatabaseCase& c, std::ostream* os) {
 class NoDatabaseTest : public ZraSettingTest, public testing::WithParamInterface<NoDatabaseCase> {};
 
 TEST_P(NoDatabaseTest, LeavesAnExistingDatabaseAlone) {
-    writeDatabase(
+    ASSERT_NO_FATAL_FAILURE(writeDatabase(
         {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch int)",
-         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1)").arg(markerText())});
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 1)").arg(markerText())}));
     CZRASetting setting(GetParam().facts);
     EXPECT_FALSE(setting.isUsbDbOpen());
     EXPECT_FALSE(setting.getKestroZiveProtectionSwitch());

@@ -128,7 +128,7 @@ class Model4LaunchTest : public TarpexLaunchTest, public testing::WithParamInter
 
 TEST_P(Model4LaunchTest, TakesTheEndOfItsCase) {
     const Model4Case& testCase = GetParam();
-    plugDongle(testCase.shape);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(testCase.shape));
     if (testCase.installedVersion) {
         installApplication(*testCase.installedVersion);
     }
@@ -136,7 +136,8 @@ TEST_P(Model4LaunchTest, TakesTheEndOfItsCase) {
         placePackage();
     }
     start(programFolderIn(volume()));
-    expectOutcome(testCase.outcome, directStartArguments(relativeProgramFolder()));
+    ASSERT_NO_FATAL_FAILURE(
+        expectOutcome(testCase.outcome, directStartArguments(relativeProgramFolder())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,10 +176,10 @@ class OtherModelLaunchTest : public TarpexLaunchTest,
                              public testing::WithParamInterface<OtherModelCase> {};
 
 TEST_P(OtherModelLaunchTest, ShowsTheMessageWindowAndStartsNothing) {
-    plugDongle(GetParam().shape);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(GetParam().shape));
     installApplication("4.0.1");
     start(programFolderIn(volume()));
-    expectOutcome(Outcome::MessageWindow);
+    ASSERT_NO_FATAL_FAILURE(expectOutcome(Outcome::MessageWindow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherModelLaunchTest,
@@ -191,26 +192,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherModelLaunchTest,
                          });
 
 TEST_F(TarpexLaunchTest, FromTheSystemDriveShowsTheMessageWindow) {
-    plugDongle(Shape::KestroEmeaVx20);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(Shape::KestroEmeaVx20));
     installApplication("4.0.1");
     start(programFolderIn(machine().systemDriveFolder() / "Tools"));
-    expectOutcome(Outcome::MessageWindow);
+    ASSERT_NO_FATAL_FAILURE(expectOutcome(Outcome::MessageWindow));
 }
 
 // ---- Library missing ----
 
 TEST_F(TarpexLaunchTest, WithoutItsLibraryEndsAtOnceWithoutWindowOrStart) {
-    plugDongle(Shape::KestroEmeaVx20);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(Shape::KestroEmeaVx20));
     installApplication("4.0.1");
     start(programFolderIn(volume()), /*withLibrary=*/false);
-    expectOutcome(Outcome::NothingAtAll);
+    ASSERT_NO_FATAL_FAILURE(expectOutcome(Outcome::NothingAtAll));
     EXPECT_NE(readFile(outputFile()).find("load library failed"), std::string::npos);
 }
 
 // A program folder whose path is longer than the first buffer for the executable's name: the
 // folder is still found, the library loads from it and the application is told it.
 TEST_F(TarpexLaunchTest, FromADeepFolderFindsItsFolder) {
-    plugDongle(Shape::KestroEmeaVx10);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(Shape::KestroEmeaVx10));
     installApplication("4.0.1");
     std::string relative;
     for (int i = 0; i < 30; ++i) {
@@ -218,7 +219,7 @@ TEST_F(TarpexLaunchTest, FromADeepFolderFindsItsFolder) {
     }
     start(volume() / relative);
     std::vector<std::string> expected = directStartArguments(relative);
-    expectOutcome(Outcome::DirectStart, expected);
+    ASSERT_NO_FATAL_FAILURE(expectOutcome(Outcome::DirectStart, expected));
 }
 
 }  // namespace

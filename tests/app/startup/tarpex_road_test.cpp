@@ -78,7 +78,7 @@ class TarpexRoadTest : public TarpexMachineFixture {
 // ---- The service road ----
 
 TEST_F(TarpexRoadTest, ServiceRoadInstallsStartsTheApplicationAndEndsThenStartsItDirectly) {
-    plugDongle(Shape::KestroEmeaVx20);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(Shape::KestroEmeaVx20));
     const services::OfferedPackage package = offerRelease();
     startFromDongle();
     // The window closes once the application runs, which ends the program.
@@ -137,7 +137,7 @@ class UnplugTest : public TarpexRoadTest, public testing::WithParamInterface<Unp
 };
 
 TEST_P(UnplugTest, EndsTheProgram) {
-    plugDongle(GetParam().shape);
+    ASSERT_NO_FATAL_FAILURE(plugDongle(GetParam().shape));
     GetParam().prepare(*this);
     startFromDongle();
     ASSERT_TRUE(waitUntil([&] { return GetParam().shown(*this); }, std::chrono::seconds(60)))

@@ -140,9 +140,9 @@ class ServiceRoadTest : public MainWindowFlowTest {
 };
 
 TEST_F(ServiceRoadTest, DownloadsInstallsStartsTheApplicationAndClosesOnceItRuns) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     EXPECT_EQ(checkSpy_->at(0).at(0).toInt(), 0);
-    releaseOnceWatched();
+    ASSERT_NO_FATAL_FAILURE(releaseOnceWatched());
     ASSERT_TRUE(waitFor([&] { return startPageShown_; }));
     EXPECT_EQ(sizeAtFirstProgress_, QSize(500, 240));
     EXPECT_TRUE(linkAtFirstProgress_);
@@ -162,7 +162,7 @@ TEST_F(ServiceRoadTest, DownloadsInstallsStartsTheApplicationAndClosesOnceItRuns
 }
 
 TEST_F(MainWindowFlowTest, ReceiverRoadWaitsForTheLinkThenDownloadsThroughTheDongle) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     ASSERT_NE(checkSpy_->at(0).at(0).toInt(), 0);
     auto* const connecting = visiblePage<CKestroWifiConnectingWidget>();
     ASSERT_NE(connecting, nullptr);
@@ -199,7 +199,7 @@ TEST_F(MainWindowFlowTest, ReceiverRoadWaitsForTheLinkThenDownloadsThroughTheDon
 }
 
 TEST_F(MainWindowFlowTest, LinkDroppingDuringTheReceiverDownloadEndsOnPairingFailed) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     linkReported(true);
     ASSERT_TRUE(onDownloadPage());
     // The drop arrives before the updater's failure: pairing-failed 4 at once, and the failure
@@ -217,7 +217,7 @@ TEST_F(MainWindowFlowTest, LinkDroppingDuringTheReceiverDownloadEndsOnPairingFai
 }
 
 TEST_F(MainWindowFlowTest, PairingFailureRepairWithOneListPerScanRequest) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     emit wifi()->sigNotifyConnectToKestroDevice();
     auto* const connecting = visiblePage<CKestroWifiConnectingWidget>();
     ASSERT_NE(connecting, nullptr);
@@ -273,7 +273,7 @@ TEST_F(MainWindowFlowTest, PairingFailureRepairWithOneListPerScanRequest) {
 
 TEST_F(MainWindowFlowTest, LockPasswordWrongThenRight) {
     CZRASetting::getInstance()->setKestroZiveProtectionState(true, QStringLiteral("Secret"));
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawPairingFailedUIPage(5);
     ASSERT_TRUE(click(textOf(L::TEXT_PAIRING_FAILED_REPAIR)));
     auto* const page = visiblePage<CKestroPasswordProtectionWidget>();
@@ -304,7 +304,7 @@ TEST_F(MainWindowFlowTest, LockPasswordWrongThenRight) {
 TEST_F(MainWindowFlowTest, UnlockChordClearsTheLockAndLeavesThePasswordPage) {
     CZRASetting* const setting = CZRASetting::getInstance();
     setting->setKestroZiveProtectionState(true, QStringLiteral("Secret"));
-    openWindow();
+    ASSERT_TRUE(openWindow());
     // On another page the chord only clears the lock.
     emit buttons()->sigKestroZiveUnlockBtn();
     EXPECT_FALSE(setting->getKestroZiveProtectionSwitch());
@@ -319,7 +319,7 @@ TEST_F(MainWindowFlowTest, UnlockChordClearsTheLockAndLeavesThePasswordPage) {
 }
 
 TEST_F(MainWindowFlowTest, RetryAfterNoPackageOnTheReceiverChecksTheServiceAgainAfterASecond) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     linkReported(true);
     ASSERT_TRUE(waitFor([&] { return downloadSpy_->count() == 1 && onPairingFailedPage(4); }));
     window_->slot_UpdateDownloadUpdateResult(false, 6, QString());
@@ -346,7 +346,7 @@ TEST_F(MainWindowFlowTest, RetryAfterNoPackageOnTheReceiverChecksTheServiceAgain
 }
 
 TEST_F(MainWindowFlowTest, DonglePortFailureShowsTheFailedPageAndUnplugEndsTheProgram) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     emit buttons()->sigKestroZiveFailed();
     EXPECT_TRUE(visibleTexts().contains(textOf(L::TEXT_CONNECT_FAILED)));
 

@@ -48,7 +48,7 @@ QString modelWord() {
 class MainWindowPagesTest : public MainWindowTest {};
 
 TEST_F(MainWindowPagesTest, OpensFramelessOnTheDownloadPageInTheCentreAndKeepsTheDisplayAwake) {
-    openWindow(false);
+    ASSERT_TRUE(openWindow(false));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(window_->testAttribute(Qt::WA_TranslucentBackground));
@@ -89,7 +89,7 @@ TEST_F(MainWindowPagesTest, OpensFramelessOnTheDownloadPageInTheCentreAndKeepsTh
 }
 
 TEST_F(MainWindowPagesTest, PagesKeepTheWindowOnTheScreenAndTheLeftButtonDragsIt) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     // A 200 page at the bottom of the screen that grows to 500 keeps its bottom on the screen.
     window_->move(window_->x(), screenHeight - 200);
@@ -124,7 +124,7 @@ TEST_F(MainWindowPagesTest, PagesKeepTheWindowOnTheScreenAndTheLeftButtonDragsIt
 }
 
 TEST_F(MainWindowPagesTest, DownloadInstallStartAndFailedPages) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawDownloadingUIPage();
     const int yAt200 = window_->y();
     auto* const bar = window_->findChild<QProgressBar*>();
@@ -184,7 +184,7 @@ class ChineseMainWindowTest : public MainWindowPagesTest {
 };
 
 TEST_F(ChineseMainWindowTest, SecondLineOfTheDownloadPageHasRoomAbove) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawDownloadingUIPage();
     const QLabel* const secondLine = visibleWithText<QLabel>(textOf(L::TEXT_DOWNLOAD_INFO_2));
     ASSERT_NE(secondLine, nullptr);
@@ -193,7 +193,7 @@ TEST_F(ChineseMainWindowTest, SecondLineOfTheDownloadPageHasRoomAbove) {
 }
 
 TEST_F(MainWindowPagesTest, PairingFailedPagesAndTheInformationBubble) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     struct Case {
         unsigned type;
         QString title;
@@ -255,7 +255,7 @@ TEST(SsidSignalLevelTest, StrengthToLevel) {
 }
 
 TEST_F(MainWindowPagesTest, ScanListScanningAndResultRows) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawScanningSsidListUIPage();
     EXPECT_EQ(window_->size(), QSize(500, 500));
     auto* const list = visiblePage<CKestroScanSsidListWidget>();
@@ -311,7 +311,7 @@ TEST_F(MainWindowPagesTest, ScanListScanningAndResultRows) {
 }
 
 TEST_F(MainWindowPagesTest, ConnectInformationPagesByMode) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     WifiKestro_ZiveSetting defaults;
     defaults.ip = QStringLiteral("192.168.43.1");
     defaults.ssid = QStringLiteral("MeetingRoom");
@@ -376,7 +376,7 @@ class ConnectInformationEntryTest : public MainWindowPagesTest {
 };
 
 TEST_F(ConnectInformationEntryTest, UserNameMustFitTheDonglesField) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     struct Case {
         QString userName;
         bool accepted;
@@ -393,7 +393,8 @@ TEST_F(ConnectInformationEntryTest, UserNameMustFitTheDonglesField) {
         window_->drawKestroWriteConnectInfoUIPage(QStringLiteral("Corp"), 7);
         auto* const page = visiblePage<CKestroWriteConnectInfoWidget>();
         QSignalSpy saved(page, &CKestroWriteConnectInfoWidget::sigSaveKestroZiveSetting);
-        apply(c.userName, QStringLiteral("correct horse"), QStringLiteral("192.168.43.1"));
+        ASSERT_NO_FATAL_FAILURE(
+            apply(c.userName, QStringLiteral("correct horse"), QStringLiteral("192.168.43.1")));
         EXPECT_EQ(saved.count(), c.accepted ? 1 : 0);
         if (!c.accepted) {
             EXPECT_TRUE(visibleTexts().contains(textOf(L::TEXT_INVALID_USER_NAME)));
@@ -408,18 +409,20 @@ TEST_F(ConnectInformationEntryTest, UserNameMustFitTheDonglesField) {
 }
 
 TEST_F(ConnectInformationEntryTest, RefusedPasswordAndAddressEmptyTheirField) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawKestroWriteConnectInfoUIPage(QStringLiteral("Corp"), 7);
-    apply(QStringLiteral("alice"), QStringLiteral("short"), QStringLiteral("192.168.43.1"));
+    ASSERT_NO_FATAL_FAILURE(
+        apply(QStringLiteral("alice"), QStringLiteral("short"), QStringLiteral("192.168.43.1")));
     EXPECT_TRUE(visibleTexts().contains(textOf(L::TEXT_INVALID_PASSWORD)));
     window_->drawKestroWriteConnectInfoUIPage(QStringLiteral("Corp"), 7);
-    apply(QStringLiteral("alice"), QStringLiteral("correct horse"), QStringLiteral("192.168.43"));
+    ASSERT_NO_FATAL_FAILURE(apply(QStringLiteral("alice"), QStringLiteral("correct horse"),
+                                  QStringLiteral("192.168.43")));
     EXPECT_TRUE(visibleTexts().contains(textOf(L::TEXT_INVALID_IP)));
     saveScreenshot("12-connect-information-error");
 }
 
 TEST_F(MainWindowPagesTest, ManualSettingPageFollowsTheSecurityMode) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     WifiKestro_ZiveSetting defaults;
     defaults.ip = QStringLiteral("192.168.43.1");
     defaults.ssid = QStringLiteral("MeetingRoom");
@@ -492,7 +495,7 @@ TEST_F(MainWindowPagesTest, ManualSettingPageFollowsTheSecurityMode) {
 }
 
 TEST_F(MainWindowPagesTest, PasswordPageLayout) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawKestroPasswordProtectionUIPage();
     auto* const page = visiblePage<CKestroPasswordProtectionWidget>();
     ASSERT_NE(page, nullptr);
@@ -514,7 +517,7 @@ TEST_F(MainWindowPagesTest, PasswordPageLayout) {
 }
 
 TEST_F(MainWindowPagesTest, MissingDriverPageLayoutsAndHiding) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::CONNECT_FAILED);
     EXPECT_EQ(window_->size(), QSize(500, 200));
     QStringList texts = visibleTexts();
@@ -554,7 +557,7 @@ TEST_F(MainWindowPagesTest, MissingDriverPageLayoutsAndHiding) {
 // The action button: on Windows it starts the setup program from the dongle's drive, or opens
 // the driver download page (the staging one in test mode); on macOS it only closes.
 TEST_F(MainWindowPagesTest, MissingDriverActionInstallsFromTheDongle) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     const fs::path record = machine_.root() / "driver-setup-started";
     fs::create_directories(volume_ / "driver");
     std::ofstream(volume_ / "driver" / "KestroZiveDriver_setup.exe")
@@ -570,7 +573,7 @@ TEST_F(MainWindowPagesTest, MissingDriverActionInstallsFromTheDongle) {
 }
 
 TEST_F(MainWindowPagesTest, MissingDriverActionOpensTheDownloadPage) {
-    openWindow();
+    ASSERT_TRUE(openWindow());
     window_->drawKestroNoDriverUIPage(CKestroNoDriverWidget::NO_DRIVER);
     ASSERT_TRUE(click(textOf(L::TEXT_DOWNLOAD)));
     EXPECT_FALSE(window_->isVisible());

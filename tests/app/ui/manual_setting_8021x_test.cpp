@@ -38,8 +38,8 @@ class ManualSetting8021xTest : public WifiHandlerTest {
         ensureQtWidgetApplication();
         WifiHandlerTest::SetUp();
         machine_.builder().uiLanguage(kEnglishUs);
-        plugDongle();
-        startHandler();
+        ASSERT_NO_FATAL_FAILURE(plugDongle());
+        ASSERT_NO_FATAL_FAILURE(startHandler());
         ASSERT_TRUE(waitWithEvents([&] { return handler_->isSupportWifiSecurity802_1x(); }));
         // The texts in the machine's language, as the main window installs them.
         CKestroLibApi* const libApi = CKestroLibApi::getInstance();
@@ -115,7 +115,7 @@ TEST_F(ManualSetting8021xTest, TheFourthModeAddsTheUserNameRowAndMovesTheRestDow
     EXPECT_EQ(security->itemText(3), L::getInstance()->getSecurityModeString(kWpa8021xMode));
     EXPECT_EQ(visibleWithText<QLabel>(L::TEXT_SECURITY_MODE_USER_NAME), nullptr);
 
-    choose8021x();
+    ASSERT_NO_FATAL_FAILURE(choose8021x());
     EXPECT_EQ(visibleWithText<QLabel>(L::TEXT_SECURITY_MODE_USER_NAME)->text(),
               QStringLiteral("Username"));
     EXPECT_EQ(page_->size(), QSize(500, 370));
@@ -186,7 +186,7 @@ TEST_F(ManualSetting8021xTest, SaveSendsTheUserNameOnlyWhenItFitsTheDonglesField
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userName.size());
         page_->updateManualSettingUI(true);
-        choose8021x();
+        ASSERT_NO_FATAL_FAILURE(choose8021x());
         QSignalSpy saved(page_, &CKestroManualSettingWidget::sigSaveKestroZiveSetting);
         visibleEditAt(QPoint(160, 130))->setText(c.userName);
         visibleEditAt(QPoint(160, 170))->setText(QStringLiteral("correct horse"));

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/kestro_lib_api.h"
 #include "core/language_string.h"
@@ -26,20 +24,11 @@ namespace kestro::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int testsInThisProcess = 0;
-
-}  // namespace
-
 QString textOf(unsigned id) {
     return CLanguageString::getInstance()->getMultiStr(id);
 }
 
 void MainWindowTest::SetUp() {
-    if (++testsInThisProcess > 1) {
-        GTEST_SKIP() << "the window's singletons start once per process: run this test alone";
-    }
     ensureQtWidgetApplication();
     machine_.builder()
         .uiLanguage(machineUiLanguage())
@@ -68,7 +57,7 @@ void MainWindowTest::setUpdateService(const std::string& base, const std::string
     qputenv("TARPEX_UPDATE_CA_FILE", QByteArray::fromStdString(caFile));
 }
 
-void MainWindowTest::openWindow(bool waitForCheck) {
+testing::AssertionResult MainWindowTest::openWindow(bool waitForCheck) {
     CZRAUpdateHandler* const updater = CZRAUpdateHandler::getInstance();
     checkSpy_ =
         std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigUpdateCheckNewVersionResult);
@@ -79,14 +68,18 @@ void MainWindowTest::openWindow(bool waitForCheck) {
     windowCreated();
     window_->show();
     if (!waitForCheck) {
-        return;
+        return testing::AssertionSuccess();
     }
-    ASSERT_TRUE(waitFor([&] { return checkSpy_->count() == 1; }));
+    if (!waitFor([&] { return checkSpy_->count() == 1; })) {
+        return testing::AssertionFailure() << "the update check never answered";
+    }
     // Without a package from the service the window turns to the receiver; the dongle's link
     // state is unknown yet, so it waits on the connecting page.
-    if (checkSpy_->at(0).at(0).toInt() != 0) {
-        ASSERT_TRUE(waitFor([&] { return visiblePage<CKestroWifiConnectingWidget>() != nullptr; }));
+    if (checkSpy_->at(0).at(0).toInt() != 0 &&
+        !waitFor([&] { return visiblePage<CKestroWifiConnectingWidget>() != nullptr; })) {
+        return testing::AssertionFailure() << "the connecting page never showed";
     }
+    return testing::AssertionSuccess();
 }
 
 QStringList MainWindowTest::visibleTexts() const {
@@ -146,12 +139,3 @@ fs::path MainWindowTest::runFlag() const {
 }
 
 }  // namespace kestro::test
-
-// The updater's thread runs until the process is gone: the test program ends as the product
-// does, without destroying static objects it may still use.
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(result);
-}

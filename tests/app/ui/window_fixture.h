@@ -3,7 +3,7 @@
 // a folder without it), so the Wi-Fi and button handlers stay silent unless a test makes them
 // speak through their signals; the updater is the program's own, made by the window, and talks
 // to the update service named by the environment (nothing listens there unless a test offers a
-// service). Each test needs a process of its own: the window's singletons start once.
+// service). Each test runs in a process of its own: the window's singletons start once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ class MainWindowTest : public testing::Test {
     // The update service the updater will ask; by default an address where nothing listens.
     void setUpdateService(const std::string& base, const std::string& caFile = {});
     // Creates and shows the window; unless told not to wait, the update check it queued has
-    // answered when this returns, and the window has taken the answer.
-    void openWindow(bool waitForCheck = true);
+    // answered when this succeeds, and the window has taken the answer.
+    [[nodiscard]] testing::AssertionResult openWindow(bool waitForCheck = true);
     // Called once the window exists, before anything it queued has been handled.
     virtual void windowCreated() {}
 

@@ -57,7 +57,8 @@ class TunnelReceiverDownloadTest : public WifiHandlerTest {
 
     // The dongle of `shape` with the receiver behind its tunnel, and the updater.
     void startUpdater(machine::Shape shape) {
-        plugWithReceiverPort(services::kReceiverFileServerPort, receiver_.port(), shape);
+        ASSERT_NO_FATAL_FAILURE(
+            plugWithReceiverPort(services::kReceiverFileServerPort, receiver_.port(), shape));
         if (HasFatalFailure()) {
             return;
         }

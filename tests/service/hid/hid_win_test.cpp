@@ -203,7 +203,7 @@ TEST_F(HidWinTest, StalledReaderGetsTheNewest32ReportsOldestFirst) {
     auto& dongle = machine_.add(km::Shape::KestroEmeaVx20, {.drive = "E:"});
     Device keypad(hid_openForReportSize(kVendor, 0xE013, 16, 16));
     ASSERT_NE(keypad, nullptr);
-    sendWhileNobodyReads(dongle, 40);
+    ASSERT_NO_FATAL_FAILURE(sendWhileNobodyReads(dongle, 40));
     for (uint8_t expected = 8; expected < 40; ++expected) {
         unsigned char report[16] = {};
         ASSERT_EQ(hid_read_timeout(keypad.get(), report, sizeof report, 0), 16);
@@ -232,8 +232,8 @@ TEST_P(InputBufferTest, ReadsGetTheNewestReportsTheRingHolds) {
     if (c.buffers != 0) {
         ASSERT_TRUE(HidD_SetNumInputBuffers(handle, c.buffers));
     }
-    sendWhileNobodyReads(dongle, c.sent);
-    expectRingHolds(handle, c.firstKept, c.sent);
+    ASSERT_NO_FATAL_FAILURE(sendWhileNobodyReads(dongle, c.sent));
+    ASSERT_NO_FATAL_FAILURE(expectRingHolds(handle, c.firstKept, c.sent));
     CloseHandle(handle);
 }
 
@@ -279,7 +279,7 @@ TEST_P(ReaderReturnTest, ReportsThatCameAfterAWaitReachTheRingAsTheyCame) {
     if (GetParam().waitsUntilTheHostTookAll) {
         ASSERT_TRUE(dongle.standIn->keypad()->waitUntilHostsTookAll(std::chrono::seconds(10)));
     }
-    expectRingHolds(handle, 8, 40);
+    ASSERT_NO_FATAL_FAILURE(expectRingHolds(handle, 8, 40));
     CloseHandle(event);
     CloseHandle(handle);
 }

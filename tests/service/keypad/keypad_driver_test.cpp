@@ -181,7 +181,7 @@ TEST_F(KeypadDriver, PlainDongleKeypadIsFoundAndItsButtonsGiveCodes) {
     gView.plain = true;
     gView.usbVolume = true;
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
     EXPECT_EQ(zd_Kestro_Usb_GetPluginKestroDeviceModel(), ZD_KESTRO_KEYPAD_KESTRO);
 
     dongle.standIn->sendKeypadReport(buttons(0x06));
@@ -199,7 +199,7 @@ TEST_F(KeypadDriver, MisalignedBytesAreSkippedUpToTheNextReport) {
     gView.test = true;
     gView.found = {ZD_KESTRO_WIFI_FOUND_STATE_OPEN, 0x05DD, 0xE012};
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
     EXPECT_EQ(zd_Kestro_Usb_GetPluginKestroDeviceModel(), ZD_KESTRO_KEYPAD_VX20);
 
     // Three stray bytes, then a report split over two reads.
@@ -216,7 +216,7 @@ TEST_F(KeypadDriver, LedCommandsReachTheKeypadAsReports) {
     // Without a keypad a command is dropped, with result 0.
     EXPECT_EQ(zd_Kestro_Usb_SetLedOn(1, 100), 0);
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
 
     EXPECT_EQ(zd_Kestro_Usb_SetLedOn(0x03, 9999), 0);
     EXPECT_EQ(zd_Kestro_Usb_SetLedFlash(0x01, 80, 500), 0);
@@ -235,7 +235,7 @@ TEST_F(KeypadDriver, LedCycleRunsItsPassesThenSwitchesEverythingOff) {
     gView.model = ZD_KESTRO_MODEL_KESTRO;
     EXPECT_EQ(zd_Kestro_Usb_SetLedCycleFlash(2, 0, 0), ZD_ERROR_LED_CYCLE_MODE);
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
 
     ASSERT_EQ(zd_Kestro_Usb_SetLedCycleFlash(1, 2, 100), 0);
     // Two passes of five steps (off, then on with value 0), then all off.
@@ -272,7 +272,7 @@ TEST_F(KeypadDriver, ConnectButtonHeldTwoSecondsGivesLongPressOnce) {
     gView.plain = true;
     gView.model = ZD_KESTRO_MODEL_KESTRO;
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
     zd_Kestro_Usb_ReportConnectState(1);
 
     dongle.standIn->sendKeypadReport(buttons(0x01));
@@ -288,7 +288,7 @@ TEST_F(KeypadDriver, ConnectButtonReleasedEarlyGivesZero) {
     gView.plain = true;
     gView.model = ZD_KESTRO_MODEL_KESTRO;
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
     zd_Kestro_Usb_ReportConnectState(1);
 
     dongle.standIn->sendKeypadReport(buttons(0x01));
@@ -304,7 +304,7 @@ TEST_F(KeypadDriver, UnlockChordHeldTwoSecondsOnAWifiDongle) {
     gView.test = true;
     gView.found = {ZD_KESTRO_WIFI_FOUND_STATE_OPEN, 0x05DD, 0xE013};
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
 
     dongle.standIn->sendKeypadReport(buttons(0x02));
     dongle.standIn->sendKeypadReport(buttons(0x0A));
@@ -323,7 +323,7 @@ TEST_F(KeypadDriver, UnpluggingReportsTheLossOnceAndTheSearchGoesOn) {
     gView.model = ZD_KESTRO_MODEL_KESTRO;
     gView.volumePath = volumePath();
     start();
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
 
     unplug(dongle);
     EXPECT_EQ(gCodes.waitForCount(1), (std::vector<uint32_t>{ZD_KESTRO_CODE_REMOVED}));
@@ -375,7 +375,7 @@ TEST_P(KeypadOfTheVolume, WaitsForItsOwnDongleWhileAnotherIsPlugged) {
     setFound({ZD_KESTRO_WIFI_FOUND_STATE_OPEN, 0x05DD, 0xE012});
     start();
     auto own = plugAgain(GetParam().shape, {.drive = "E:"});
-    expectConnected();
+    ASSERT_NO_FATAL_FAILURE(expectConnected());
     other.standIn->sendKeypadReport(buttons(0x02));
     own->sendKeypadReport(buttons(0x04));
     EXPECT_EQ(gCodes.waitForCount(1), (std::vector<uint32_t>{GetParam().ownButtonCode}));

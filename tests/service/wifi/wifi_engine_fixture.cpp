@@ -127,6 +127,24 @@ bool WifiEngineTest::waitForConnectionState(int32_t state) {
     return codes_.waitUntil([&] { return zd_Kestro_Wifi_ResponseWifiConnectionState() == state; });
 }
 
+bool WifiEngineTest::repeatEngineWait(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool held = done();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+        held = done();
+    }
+    return held;
+}
+
+int32_t WifiEngineTest::waitForOpenAnswer(tZd_KestroWifi_TcpPortInfoTag* port) {
+    int32_t connected = 0;
+    repeatEngineWait([&] {
+        connected = zd_Kestro_Wifi_TcpWaitForConnected(port, 5000);
+        return connected == 1 || port->connectState != ZD_KESTRO_WIFI_TCP_OPENING;
+    });
+    return connected;
+}
+
 std::filesystem::path hostPathOnVolume(const machine::Machine& machine, const std::string& name) {
     return machine.volumeFolder(machine.volumes().front()) / name;
 }

@@ -77,6 +77,12 @@ class WifiEngineTest : public ::testing::Test {
     const machine::Machine& description() { return machine_.builder().save(); }
     // Waits until the engine's connection state is `state`.
     bool waitForConnectionState(int32_t state);
+    // One of the engine's waits, repeated until `done` holds or 30 real seconds have passed;
+    // whether it held. The engine's time-outs run on the fast machine clock, a few hundred real
+    // milliseconds, which a busy machine can outlast before the dongle's answer is read.
+    static bool repeatEngineWait(const std::function<bool()>& done);
+    // Waits for the answer to a port's open: 1 connected, 0 not.
+    static int32_t waitForOpenAnswer(tZd_KestroWifi_TcpPortInfoTag* port);
 
     TemporaryMachine machine_;
     std::unique_ptr<dongle::DongleFirmware> dongle_;

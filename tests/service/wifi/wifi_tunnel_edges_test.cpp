@@ -74,7 +74,7 @@ class WifiTunnelEdgesTest : public WifiEngineTest {
     tZd_KestroWifi_TcpPortInfoTag* connect(uint32_t serverPort) {
         tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
         if (zd_Kestro_Wifi_TcpOpenConnection(&port, serverPort, 1, 3000) != 0 ||
-            zd_Kestro_Wifi_TcpWaitForConnected(port, 5000) != 1) {
+            waitForOpenAnswer(port) != 1) {
             ADD_FAILURE() << "port " << serverPort << " not connected";
         }
         return port;
@@ -222,7 +222,8 @@ TEST_P(CloseAfterWrite, ReceiverGetsEveryByteBeforeTheClose) {
     ASSERT_EQ(zd_Kestro_Wifi_TcpCloseConnection(port), 0);
     codes_.resume();
 
-    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000), 1);
+    EXPECT_TRUE(
+        repeatEngineWait([&] { return zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000) == 1; }));
     Receiver& receiver = receiverOf(GetParam());
     ASSERT_TRUE(receiver.server.waitForEnded(1, std::chrono::seconds(10)));
     const std::string got = receiver.bytes.all();
@@ -250,7 +251,7 @@ TEST_F(WifiTunnelEdgesTest, ShortReadLeavesTheRestOfAPacket) {
     }
     wifi().sendFrame(deviceFrame(kTcpFamily, 0x80, first));
     wifi().sendFrame(deviceFrame(kTcpFamily, 0x80, second));
-    syncWithReader();
+    ASSERT_NO_FATAL_FAILURE(syncWithReader());
 
     EXPECT_EQ(zd_Kestro_Wifi_TcpReadDataBytesAvailable(port), 12);
     std::array<uint8_t, 10> buffer{};
@@ -285,18 +286,18 @@ TEST_F(WifiTunnelEdgesTest, OpenReplyGoesToTheRecordStillBeingOpened) {
         return deviceFrame(kTcpFamily, 0x01, payload);
     };
     wifi().sendFrame(openReply(40001, 9999));
-    syncWithReader();
+    ASSERT_NO_FATAL_FAILURE(syncWithReader());
     EXPECT_EQ(opening->connectState, ZD_KESTRO_WIFI_TCP_OPENING);
     EXPECT_EQ(opening->clientPort, 0u);
 
     wifi().sendFrame(openReply(40002, kReceiverPort));
-    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(opening, 5000), 1);
+    EXPECT_EQ(waitForOpenAnswer(opening), 1);
     EXPECT_EQ(opening->clientPort, 40002u);
     EXPECT_EQ(connected->clientPort, connectedClientPort);
 
     // Every record of the port has its client port: a further reply finds none.
     wifi().sendFrame(openReply(40003, kReceiverPort));
-    syncWithReader();
+    ASSERT_NO_FATAL_FAILURE(syncWithReader());
     EXPECT_EQ(opening->clientPort, 40002u);
     EXPECT_EQ(connected->clientPort, connectedClientPort);
     zd_Kestro_Wifi_TcpCloseConnection(connected);

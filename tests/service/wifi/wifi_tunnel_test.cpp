@@ -39,7 +39,7 @@ class WifiTunnelTest : public WifiEngineTest {
     // Opens (or re-opens) `port` to the receiver; true once it is connected.
     static bool connectPort(tZd_KestroWifi_TcpPortInfoTag** port) {
         return zd_Kestro_Wifi_TcpOpenConnection(port, kReceiverPort, 1, 3000) == 0 &&
-               zd_Kestro_Wifi_TcpWaitForConnected(*port, 5000) == 1;
+               waitForOpenAnswer(*port) == 1;
     }
 
     // Opens (or re-opens) `port`, sends the request and reads until the server has closed.
@@ -60,21 +60,25 @@ class WifiTunnelTest : public WifiEngineTest {
         return readUntilClosed(*port);
     }
 
-    // Reads what `port` receives until it is closed, telling the dongle what was taken.
+    // Reads what `port` receives until it is closed, telling the dongle what was taken; gives up
+    // after 30 real seconds without data.
     std::string readUntilClosed(tZd_KestroWifi_TcpPortInfoTag* port) {
         std::string received;
         std::vector<uint8_t> buffer(5000);
-        for (int idle = 0; idle < 50;) {
-            if (zd_Kestro_Wifi_TcpWaitForReadReady(port, 200) == 0) {
-                ++idle;
-            }
+        auto lastData = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - lastData < std::chrono::seconds(30)) {
+            zd_Kestro_Wifi_TcpWaitForReadReady(port, 200);
             const int32_t got = zd_Kestro_Wifi_TcpReadData(port, buffer.data(),
                                                            static_cast<uint32_t>(buffer.size()));
             if (got < 0) {
                 return received;  // closed by the server and everything read
             }
-            received.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-            wifi().tunnelBytesTaken(static_cast<uint64_t>(got));
+            if (got > 0) {
+                received.append(reinterpret_cast<const char*>(buffer.data()),
+                                static_cast<size_t>(got));
+                wifi().tunnelBytesTaken(static_cast<uint64_t>(got));
+                lastData = std::chrono::steady_clock::now();
+            }
         }
         return received + " (no close)";
     }
@@ -194,7 +198,7 @@ TEST_F(WifiTunnelTest, RefusedOpenClosesThePortAndSlotsAreReused) {
         EXPECT_EQ(ports[i]->index, i);
     }
     for (auto* port : ports) {
-        EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 3000), 0);
+        EXPECT_EQ(waitForOpenAnswer(port), 0);
         EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
         EXPECT_EQ(zd_Kestro_Wifi_TcpWriteData(port, reinterpret_cast<const uint8_t*>("x"), 1, 0),
                   -1);
@@ -202,7 +206,7 @@ TEST_F(WifiTunnelTest, RefusedOpenClosesThePortAndSlotsAreReused) {
     ASSERT_EQ(zd_Kestro_Wifi_FreeTcpPortInfo(&ports[5]), 0);
     ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&ports[5], 9100, 1, 100), 0);
     EXPECT_EQ(ports[5]->index, 5u);
-    EXPECT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(ports[5], 3000), 0);
+    EXPECT_EQ(waitForOpenAnswer(ports[5]), 0);
     for (auto*& port : ports) {
         zd_Kestro_Wifi_FreeTcpPortInfo(&port);
     }
@@ -236,7 +240,7 @@ TEST_F(WifiTunnelTest, DataNobodyReadsBeyondTheBufferLimitClosesThePort) {
     ASSERT_TRUE(startWithServer(server));
     tZd_KestroWifi_TcpPortInfoTag* port = nullptr;
     ASSERT_EQ(zd_Kestro_Wifi_TcpOpenConnection(&port, kReceiverPort, 1, 3000), 0);
-    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForConnected(port, 5000), 1);
+    ASSERT_EQ(waitForOpenAnswer(port), 1);
     const size_t closesBefore = wifi().requestCount(0x02, 0x02);
 
     const std::vector<uint8_t> frame = receivedDataFrame(port->clientPort, kReceiverPort);
@@ -246,7 +250,8 @@ TEST_F(WifiTunnelTest, DataNobodyReadsBeyondTheBufferLimitClosesThePort) {
          sent < 3 * framesToFill && zd_Kestro_Wifi_TcpWaitForDisconnected(port, 0) == 0; ++sent) {
         wifi().sendFrame(frame);
     }
-    ASSERT_EQ(zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000), 1);
+    ASSERT_TRUE(
+        repeatEngineWait([&] { return zd_Kestro_Wifi_TcpWaitForDisconnected(port, 10000) == 1; }));
     EXPECT_EQ(zd_Kestro_Wifi_TcpReadDataBytesAvailable(port), -1);
     uint8_t buffer[64];
     EXPECT_EQ(zd_Kestro_Wifi_TcpReadData(port, buffer, sizeof buffer), -1);

@@ -165,7 +165,7 @@ TEST_F(FirmwareFixture, UnplugInTheMiddleOfAFirmwareImageKeepsTheOldFirmware) {
     EXPECT_EQ(wifi().read(), std::vector<uint8_t>{}) << "the interface went away";
     ASSERT_TRUE(firmware_->waitUntilPlugged(false, 5s));
     firmware_->plug();
-    reconnectWifi();
+    ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     EXPECT_EQ(ask(0x10, 0x02).payload, (std::vector<uint8_t>{0, 1, 0, 2, 8}));
     EXPECT_TRUE(firmware_->wifi()->lastFirmwareImage().empty());
 }
@@ -213,13 +213,13 @@ TEST_F(FirmwareFixture, UnaskedFrameIsRepeatedWhilePluggedIn) {
     }
     firmware_->unplug();
     firmware_->plug();
-    reconnectWifi();
+    ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     EXPECT_EQ(next().function, 0x80);
     // Stopped, it stays stopped across a restart (which also drops frames already on their way).
     firmware_->wifi()->repeatUnasked({}, std::chrono::milliseconds(100));
     firmware_->unplug();
     firmware_->plug();
-    reconnectWifi();
+    ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     EXPECT_TRUE(nothingElseBefore());
 }
 

@@ -8,7 +8,7 @@ void FirmwareFixture::start(machine::Shape shape, dongle::DongleSetup setup) {
     device_ = machine_.builder().plugged().back();
     firmware_ = std::make_unique<dongle::DongleFirmware>(*description_, device_, std::move(setup));
     if (firmware_->wifi() != nullptr) {
-        reconnectWifi();
+        ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     }
 }
 

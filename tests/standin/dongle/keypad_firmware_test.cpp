@@ -51,7 +51,7 @@ struct LedCase {
 class LedCommandTest : public KeypadTest, public ::testing::WithParamInterface<LedCase> {};
 
 TEST_P(LedCommandTest, SetsTheLedsOfTheMask) {
-    startKeypad();
+    ASSERT_NO_FATAL_FAILURE(startKeypad());
     send(GetParam().reports);
     EXPECT_EQ(keypad().rejectedReports(), 0u);
     for (size_t led = 0; led < 4; ++led) {
@@ -101,7 +101,7 @@ struct RejectedCase {
 class RejectedLedTest : public KeypadTest, public ::testing::WithParamInterface<RejectedCase> {};
 
 TEST_P(RejectedLedTest, ChangesNoLed) {
-    startKeypad();
+    ASSERT_NO_FATAL_FAILURE(startKeypad());
     send({GetParam().report});
     EXPECT_EQ(keypad().rejectedReports(), 1u);
     EXPECT_EQ(keypad().ledCommands(), 0u);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeypadTest, TimelineSendsOneReportPerChangeAtItsMachineTimes) {
-    startKeypad();
+    ASSERT_NO_FATAL_FAILURE(startKeypad());
     const auto started = std::chrono::steady_clock::now();
     keypad().play({{0ms, 0x02, true},
                    {100ms, 0x08, true},
@@ -140,7 +140,7 @@ TEST_F(KeypadTest, TimelineSendsOneReportPerChangeAtItsMachineTimes) {
 }
 
 TEST_F(KeypadTest, StalledKeypadIgnoresLedsAndReportsNoButtons) {
-    startKeypad();
+    ASSERT_NO_FATAL_FAILURE(startKeypad());
     keypad().setStalled(true);
     send({report({0x8E, 0xE8, 2, 1, 0xFF, 9})});
     keypad().play({{0ms, 0x01, true}});
@@ -155,7 +155,7 @@ TEST_F(KeypadTest, StalledKeypadIgnoresLedsAndReportsNoButtons) {
 }
 
 TEST_F(KeypadTest, UnplugDarkensTheLedsAndDropsThePendingTimeline) {
-    startKeypad();
+    ASSERT_NO_FATAL_FAILURE(startKeypad());
     send({report({0x8E, 0xE8, 2, 1, 0xFF, 9})});
     keypad().play({{0ms, 0x04, true}, {1h, 0x04, false}});
     firmware_->unplug();
@@ -165,7 +165,7 @@ TEST_F(KeypadTest, UnplugDarkensTheLedsAndDropsThePendingTimeline) {
 }
 
 TEST_F(KeypadTest, PlainDongleHasAKeypadAndNoWifiModule) {
-    startKeypad(km::Shape::Kestro);
+    ASSERT_NO_FATAL_FAILURE(startKeypad(km::Shape::Kestro));
     EXPECT_EQ(firmware_->wifi(), nullptr);
     keypad().play({{0ms, 0x01, true}});
     ASSERT_TRUE(keypad().waitForTimeline(5s));

@@ -273,7 +273,7 @@ TEST_F(FirmwareFixture, RuntimeSettingsAreUsedByTheNextJoinAndForgottenWhenUnplu
 
     firmware_->unplug();
     firmware_->plug();
-    reconnectWifi();
+    ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     ssid = ask(0x01, 0x08);
     EXPECT_EQ(textOf(ssid, 1, ssid.length - 1), "MeetingRoom");
 }
@@ -403,7 +403,7 @@ TEST_P(FirmwareImageTest, CompleteImageRestartsTheDongleWithTheNewVersion) {
     ASSERT_TRUE(gone);
     EXPECT_TRUE(gone->empty());
     ASSERT_TRUE(firmware_->waitUntilPlugged(true, std::chrono::seconds(5)));
-    reconnectWifi();
+    ASSERT_NO_FATAL_FAILURE(reconnectWifi());
     const DeviceFrame version = ask(0x10, 0x02);
     const kd::FirmwareVersion& v = GetParam().reported;
     EXPECT_EQ(version.payload, (std::vector<uint8_t>{0, v[0], v[1], v[2], v[3]}));

@@ -72,7 +72,7 @@ TEST_F(HidInstallTest, PackageGoesToTheDongleWhichComesBackAtItsVersion) {
         setup.version = {1, 0, 2, 9};
         dongle::DongleFirmware* served = plug(test.shape, test.drive, setup);
         DeviceUpdateFacts facts = factsFor(test.shape, test.drive);
-        facts.firmwareFolderPath = firmwareFolder("VX20", "1.0.3.1", 3);
+        facts.firmwareFolderPath = firmwareFolder("VX20", "1.0.3.1", kRestartWaitSeconds);
         const fs::path package =
             writePackage(test.run ? util->getRunZipFilePath() : util->getZraZipFilePath(),
                          packageEntries(test.run ? "kestroRun" : "usb"));
@@ -83,7 +83,8 @@ TEST_F(HidInstallTest, PackageGoesToTheDongleWhichComesBackAtItsVersion) {
         EXPECT_EQ(served->wifi()->version(), (dongle::FirmwareVersion{1, 0, 3, 1}));
         EXPECT_TRUE(outcome.hasPhase(3));
         EXPECT_TRUE(outcome.hasPhase(4));
-        EXPECT_EQ(outcome.progress.back(), (std::array<int, 3>{4, 3, 3}));
+        EXPECT_EQ(outcome.progress.back(),
+                  (std::array<int, 3>{4, kRestartWaitSeconds, kRestartWaitSeconds}));
     }
 }
 
@@ -156,7 +157,7 @@ TEST_F(HidInstallTest, KestroOneVx25TakesTheFirmwareImage) {
     setup.version = {1, 0, 2, 9};
     dongle::DongleFirmware* served = plug(Shape::KestroOneVx25, "", setup);
     DeviceUpdateFacts facts = factsFor(Shape::KestroOneVx25, "");
-    facts.firmwareFolderPath = firmwareFolder("VX25", "1.0.3.1", 2);
+    facts.firmwareFolderPath = firmwareFolder("VX25", "1.0.3.1", kRestartWaitSeconds);
     const InstallOutcome outcome = install(facts);
     EXPECT_EQ(outcome.states, std::vector<uint32_t>{INSTALL_DONE});
     const fs::path image = fs::path(facts.firmwareFolderPath.toStdString()) / "VX25.bin";
@@ -183,9 +184,7 @@ TEST_F(HidInstallTest, DevicesOfEveryShapeInstallAtOnce) {
         factsFor(Shape::KestroWwVx20, "G"), factsFor(Shape::KestroLaVx20, "H"),
         factsFor(Shape::KestroOneVx25, "")};
     // Five dongles restart at once, each rewriting the machine description as it leaves and
-    // returns: the tool's wait after a transfer is twenty times the dongle's restart, so a busy
-    // machine cannot make the tool ask for the version before a dongle has restarted.
-    constexpr int kRestartWaitSeconds = 20;
+    // returns.
     const QString vx10Firmware = firmwareFolder("VX10", "1.0.3.1", kRestartWaitSeconds);
     const QString vx20Firmware = firmwareFolder("VX20", "1.0.3.1", kRestartWaitSeconds);
     const QString vx25Firmware = firmwareFolder("VX25", "1.0.3.1", kRestartWaitSeconds);

@@ -32,6 +32,11 @@ struct InstallOutcome {
 
 class InstallThreadTest : public testing::Test {
   protected:
+    // The tool's wait after a transfer, in machine seconds, for a dongle that is to restart: a
+    // dongle restarts in one, so a busy machine that runs the dongle's restart late still cannot
+    // make the tool ask for the version before it.
+    static constexpr int kRestartWaitSeconds = 20;
+
     // As the program does before any thread writes: the process-wide HID write lock.
     static void SetUpTestSuite();
 

@@ -177,7 +177,7 @@ TEST_F(FirmwareInstallTest, FirstGenerationDongleIsBroughtToThePackageVersion) {
         dongle::DongleFirmware* served = plug(Shape::KestroWwVx10, "E", setup);
         DeviceUpdateFacts facts = factsFor(Shape::KestroWwVx10, "E");
         facts.packageFolderPath = writeFolder("app", {{"app.exe", "new"}});
-        facts.firmwareFolderPath = firmwareFolder("VX10", "1.0.2.9", 3);
+        facts.firmwareFolderPath = firmwareFolder("VX10", "1.0.2.9", kRestartWaitSeconds);
         const InstallOutcome outcome = install(facts);
         EXPECT_EQ(outcome.states, std::vector<uint32_t>{test.state});
         EXPECT_EQ(readTree(volume("E")), (FileTree{{"app.exe", "new"}}));

@@ -41,7 +41,7 @@ TEST_F(ExitRoutineTest, ClosingRestoresTheDevicesAndRestartsTheAgentOnce) {
     dongle::DongleFirmware* first = plug(Shape::Kestro, "E");
     dongle::DongleFirmware* second = plug(Shape::KestroWwVx20, "F");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     // Unselected: its LEDs were written three times so far.
     window_->slot_UpdateDeviceSelectState(1, false);
     ASSERT_TRUE(second->keypad()->waitForReports(3, kReportWait));
@@ -69,7 +69,7 @@ TEST_F(ExitRoutineTest, ClosingRestoresTheDevicesAndRestartsTheAgentOnce) {
 
 TEST_F(ExitRoutineTest, WithoutDevicesOrAgentNothingIsWrittenOrStarted) {
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     window_->slot_CloseButton();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_TRUE(agentStarts().empty());

@@ -79,7 +79,7 @@ class LockFlowTest : public ToolWindowTest {
 TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     dongle::DongleFirmware* dongle = plug(Shape::KestroEmeaVx20, "E");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     // The row's lock button.
     window_->findChild<CDeviceUpdate*>()->findChild<QPushButton*>()->click();
     EXPECT_EQ(window_->size(), QSize(500, 200));
@@ -108,7 +108,8 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     };
     for (const Refused& test : refused) {
         SCOPED_TRACE(test.password);
-        applyPassword(QString::fromUtf8(test.password), QString::fromUtf8(test.confirmation));
+        ASSERT_NO_FATAL_FAILURE(
+            applyPassword(QString::fromUtf8(test.password), QString::fromUtf8(test.confirmation)));
         EXPECT_TRUE(shows(test.error));
         EXPECT_EQ(window_->size(), QSize(500, 320));
     }
@@ -116,7 +117,7 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     EXPECT_EQ(dongle->wifi()->requestCount(kSystemFamily, kSaveGeneralData), 1u);  // the scan's
 
     applyPassword(QString::fromUtf8("Grüße123A"), QString::fromUtf8("Grüße123A"));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
     EXPECT_EQ(lockItem(*dongle),
               "1Gr\xFC\xDF"
               "e123A");
@@ -142,7 +143,7 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     unlockBox->click();
     EXPECT_EQ(window_->size(), QSize(500, 200));
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_CONFIRM)));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
     EXPECT_EQ(lockItem(*dongle), "0");
 }
 
@@ -150,13 +151,14 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
 TEST_F(LockFlowTest, RefusedWriteShowsTheMessagePage) {
     dongle::DongleFirmware* dongle = plug(Shape::KestroOneVx25, "");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     dongle->wifi()->script(kSystemFamily, kSaveGeneralData,
                            {.action = dongle::ReplyRule::Action::Refuse});
     window_->slot_UpdateDeviceLockButtonClicked(0);
     choiceBoxes().second->click();
-    applyPassword(QStringLiteral("Secret123"), QStringLiteral("Secret123"));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(
+        applyPassword(QStringLiteral("Secret123"), QStringLiteral("Secret123")));
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_LOCK_SETTING_UPDATE_FAILED));
     EXPECT_TRUE(showsText(*window_, QStringLiteral("KestroOne Settings Lock")));
     saveToolScreenshot(*window_, "lock-message");
@@ -186,7 +188,7 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     dongle::DongleFirmware* other = plug(Shape::KestroLaVx20, "G", lockedWith("1Other4567"));
     plug(Shape::UsbStick, "H");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     EXPECT_NE(multiLockButton(), nullptr);
 
     // Two distinct passwords among the locked devices of three kinds: two fields.
@@ -203,8 +205,9 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     EXPECT_EQ(window_->size(), QSize(500, 300));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_MULTI_SETTING_LOCK));
     EXPECT_TRUE(choiceBoxes().second->isChecked());
-    applyPassword(QStringLiteral("Fresh789A"), QStringLiteral("Fresh789A"));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(
+        applyPassword(QStringLiteral("Fresh789A"), QStringLiteral("Fresh789A")));
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
 
     EXPECT_EQ(databaseLock("E"), std::pair(1, QStringLiteral("Fresh789A")));
     EXPECT_EQ(lockItem(*zive), "1Fresh789A");
@@ -230,8 +233,9 @@ TEST_F(LockFlowTest, SeveralDevicesWriteOnlyThoseWithAKnownPassword) {
     ASSERT_NE(again, nullptr);
     again->setText(QStringLiteral("Other4567"));
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_CONFIRM)));
-    applyPassword(QStringLiteral("Fresh789A"), QStringLiteral("Fresh789A"));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(
+        applyPassword(QStringLiteral("Fresh789A"), QStringLiteral("Fresh789A")));
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
     EXPECT_EQ(lockItem(*other), "1Fresh789A");
     EXPECT_EQ(zive->wifi()->requestCount(kSystemFamily, kSaveGeneralData), zivesSaves);
     EXPECT_EQ(window_->size(), QSize(500, 1 * 55 + 220));
@@ -250,14 +254,14 @@ TEST_F(LockFlowTest, SeveralUnlockedDevicesGoStraightToTheSettingPage) {
     dongle::DongleFirmware* first = plug(Shape::KestroOneVx25, "");
     dongle::DongleFirmware* second = plug(Shape::KestroOneVx15, "");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     multiLockButton()->click();
     EXPECT_EQ(window_->size(), QSize(500, 200));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_MULTI_SETTING_LOCK));
     EXPECT_TRUE(choiceBoxes().first->isChecked());
     choiceBoxes().second->click();
-    applyPassword(QStringLiteral("Both1234"), QStringLiteral("Both1234"));
-    waitForWrites();
+    ASSERT_NO_FATAL_FAILURE(applyPassword(QStringLiteral("Both1234"), QStringLiteral("Both1234")));
+    ASSERT_NO_FATAL_FAILURE(waitForWrites());
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SETTINGS_LOCK_SUCCESS));
     EXPECT_EQ(lockItem(*first), "1Both1234");
     EXPECT_EQ(lockItem(*second), "1Both1234");

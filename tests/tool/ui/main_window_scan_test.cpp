@@ -80,7 +80,7 @@ TEST_F(ToolWindowTest, ScanListsAnsweringDevicesSelected) {
     dongle::DongleFirmware* silent = plug(Shape::KestroWwVx20, "H");
     silent->wifi()->script(0x10, 0x01, {.action = dongle::ReplyRule::Action::Drop});
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
 
     EXPECT_EQ(window_->size(), QSize(500, 4 * 55 + 250));
     EXPECT_TRUE(showsText(*window_, QStringLiteral("4 Kestros found.")));
@@ -108,7 +108,7 @@ TEST_F(ToolWindowTest, EightDevicesScroll) {
         plug(Shape::UsbStick, std::string(1, drive));
     }
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     EXPECT_EQ(window_->size(), QSize(500, 635));
     const QScrollArea* rows = visibleChild<QScrollArea>(*window_);
     ASSERT_NE(rows, nullptr);
@@ -130,7 +130,7 @@ TEST_F(ToolWindowTest, SelectionFollowsRowsAndTheSelectAllBox) {
     plug(Shape::KestroLaVx20, "F");
     plug(Shape::UsbStick, "G");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     QPushButton* const upgrade =
         visibleWithText<QPushButton>(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE));
     ASSERT_NE(upgrade, nullptr);
@@ -170,7 +170,7 @@ TEST_F(ToolWindowTest, AboutPanelCoversTheListAndGivesItBack) {
     plug(Shape::UsbStick, "E");
     plug(Shape::UsbStick, "F");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     window_->findChildren<CDeviceUpdate*>().at(1)->findChild<QCheckBox*>()->click();
 
     window_->slot_LogoButton();

@@ -27,7 +27,7 @@ class UpdateRunTest : public ToolWindowTest {
         first_ = plug(Shape::Kestro, "E");
         second_ = plug(Shape::Kestro, "F");
         window_->show();
-        scan();
+        ASSERT_NO_FATAL_FAILURE(scan());
     }
     bool shows(unsigned id) const { return showsText(*window_, toolText(id)); }
     QList<CDeviceUpdate*> rows() const { return window_->findChildren<CDeviceUpdate*>(); }
@@ -81,7 +81,7 @@ TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
 TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
     plug(Shape::UsbStick, "E");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     window_->slot_UnzipUpdateFileResult(true, QString(), kFolders[1], kFolders[2], kFolders[3],
                                         kFolders[4]);
     ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_ALL_IS_NEW));
@@ -108,8 +108,8 @@ TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
 TEST_F(UpdateRunTest, DownloadProgressShowsLargePackages) {
     plug(Shape::UsbStick, "E");
     window_->show();
-    scan();
-    upgradeWithoutWorker();
+    ASSERT_NO_FATAL_FAILURE(scan());
+    ASSERT_NO_FATAL_FAILURE(upgradeWithoutWorker());
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
     window_->slot_UpdateNewVersionDownloadProgress(QStringLiteral(
         R"({"totalBytes":"3200000000","downloadedBytes":2400000000,"downloadPercentage":0.75,)"
@@ -134,8 +134,8 @@ TEST_F(UpdateRunTest, DownloadProgressShowsLargePackages) {
 TEST_F(UpdateRunTest, FailuresEndTheRunOnTheirPages) {
     plug(Shape::UsbStick, "E");
     window_->show();
-    scan();
-    upgradeWithoutWorker();
+    ASSERT_NO_FATAL_FAILURE(scan());
+    ASSERT_NO_FATAL_FAILURE(upgradeWithoutWorker());
     window_->slot_UpdateCheckNewVersionResult(1);
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_FAILED));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_SCAN));
@@ -159,7 +159,7 @@ TEST_F(UpdateRunTest, FailuresEndTheRunOnTheirPages) {
 TEST_F(UpdateRunTest, ClosingDuringTheCheckEndsTheWorker) {
     plug(Shape::UsbStick, "E");
     window_->show();
-    scan();
+    ASSERT_NO_FATAL_FAILURE(scan());
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
     EXPECT_TRUE(window_->close());
     EXPECT_TRUE(CZRAUpdateHandler::getInstance()->isFinished());

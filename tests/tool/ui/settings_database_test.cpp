@@ -64,7 +64,7 @@ class SettingsDatabaseTest : public DongleListTest {
 
 TEST_F(SettingsDatabaseTest, DatabaseWithoutLockColumnsGetsThemUnlocked) {
     plug(Shape::KestroEmeaVx10, "E", withVersion(kWithoutLockSupport));
-    writeDatabase("E", std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::nullopt));
     KestroDeviceInfoTag device = scanned("E");
     EXPECT_TRUE(window_->_getKestroPassword(device));
     ASSERT_NE(device.database, nullptr);
@@ -75,7 +75,7 @@ TEST_F(SettingsDatabaseTest, DatabaseWithoutLockColumnsGetsThemUnlocked) {
 
 TEST_F(SettingsDatabaseTest, ForeignMarkerIsReplacedByTheMarkerRow) {
     plug(Shape::KestroWwVx10, "E", withVersion(kWithoutLockSupport));
-    writeDatabase("E", std::pair(1, QStringLiteral("Hidden12")));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(1, QStringLiteral("Hidden12"))));
     {
         QSqlDatabase raw = QSqlDatabase::addDatabase(QLatin1String(kDriver), "raw");
         raw.setDatabaseName(QString::fromStdString(databaseFile("E").string()));
@@ -96,8 +96,8 @@ TEST_F(SettingsDatabaseTest, ForeignMarkerIsReplacedByTheMarkerRow) {
 TEST_F(SettingsDatabaseTest, EachDongleKeepsItsOwnDatabase) {
     plug(Shape::KestroEmeaVx10, "E", withVersion(kWithoutLockSupport));
     plug(Shape::KestroLaVx10, "F", withVersion(kWithoutLockSupport));
-    writeDatabase("E", std::pair(1, QStringLiteral("First'Pw1")));
-    writeDatabase("F", std::pair(0, QString()));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(1, QStringLiteral("First'Pw1"))));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("F", std::pair(0, QString())));
     KestroDeviceInfoTag first = scanned("E");
     KestroDeviceInfoTag second = scanned("F");
     ASSERT_TRUE(window_->_getKestroPassword(first));
@@ -132,7 +132,7 @@ TEST_F(SettingsDatabaseTest, LockableDongleWithoutDatabaseGetsOne) {
 // Firmware that keeps the lock takes it over from the database, which is then deleted.
 TEST_F(SettingsDatabaseTest, LockMovesIntoDongleThatCanKeepIt) {
     dongle::DongleFirmware* dongle = plug(Shape::KestroWwVx10, "E", withVersion(kWithLockSupport));
-    writeDatabase("E", std::pair(1, QStringLiteral("Moved123")));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(1, QStringLiteral("Moved123"))));
     KestroDeviceInfoTag device = scanned("E");
     EXPECT_TRUE(window_->_getKestroPassword(device));
     EXPECT_EQ(device.database, nullptr);
@@ -144,7 +144,7 @@ TEST_F(SettingsDatabaseTest, LockMovesIntoDongleThatCanKeepIt) {
 TEST_F(SettingsDatabaseTest, DatabaseStaysWhenTheDongleDoesNotTakeTheLock) {
     dongle::DongleFirmware* dongle = plug(Shape::KestroWwVx10, "E", withVersion(kWithLockSupport));
     dongle->wifi()->script(0x10, 0x10, {.action = dongle::ReplyRule::Action::Drop});
-    writeDatabase("E", std::pair(1, QStringLiteral("Stays123")));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(1, QStringLiteral("Stays123"))));
     KestroDeviceInfoTag device = scanned("E");
     EXPECT_FALSE(window_->_getKestroPassword(device));
     EXPECT_EQ(readDatabase("E"), std::pair(1, QStringLiteral("Stays123")));
@@ -181,7 +181,7 @@ TEST_F(SettingsDatabaseTest, SecondGenerationDongleNeverGetsADatabase) {
 
 TEST_F(SettingsDatabaseTest, RemovedConnectionIsClosedForEveryCopy) {
     plug(Shape::KestroEmeaVx10, "E", withVersion(kWithoutLockSupport));
-    writeDatabase("E", std::pair(0, QString()));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(0, QString())));
     KestroDeviceInfoTag device = scanned("E");
     ASSERT_TRUE(window_->_getKestroPassword(device));
     const KestroDeviceInfoTag copy = device;
@@ -196,7 +196,7 @@ TEST_F(SettingsDatabaseTest, RemovedConnectionIsClosedForEveryCopy) {
 TEST_F(SettingsDatabaseTest, WriteProtectedStickKeepsItsDatabaseAsItIs) {
     plug(Shape::KestroEmeaVx10, "E", withVersion(kWithoutLockSupport));
     plug(Shape::KestroLaVx10, "F", withVersion(kWithoutLockSupport));
-    writeDatabase("E", std::pair(1, QStringLiteral("Locked12")));
+    ASSERT_NO_FATAL_FAILURE(writeDatabase("E", std::pair(1, QStringLiteral("Locked12"))));
     machine_.builder().volumeState("E:", true).volumeState("F:", true).save();
 
     KestroDeviceInfoTag locked = scanned("E");
