@@ -94,9 +94,11 @@ class ServiceRoadTest : public MainWindowFlowTest {
     }
 
     // The updater creates the partial package file just before it starts watching the reply's
-    // progress; from then on the rest of the transfer is reported.
+    // progress; from then on the rest of the transfer is reported. The window asks for the
+    // download when it takes the check's answer, so the wait runs its event loop.
     void releaseOnceWatched() {
-        ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            waitFor([&] { return service_.http().waitForStall(std::chrono::milliseconds(0)); }));
         ASSERT_TRUE(waitFor([&] { return fs::exists(dataFolder() / ".kestroZiveZra.zip.part"); }));
         service_.http().releaseStalls();
     }

@@ -39,7 +39,8 @@ class MainWindowTest : public testing::Test {
     // The update service the updater will ask; by default an address where nothing listens.
     void setUpdateService(const std::string& base, const std::string& caFile = {});
     // Creates and shows the window; unless told not to wait, the update check it queued has
-    // answered when this succeeds, and the window has taken the answer.
+    // answered when this succeeds, and an answer without a package has turned the window to the
+    // connecting page (the window takes an answer with a package in its event loop).
     [[nodiscard]] testing::AssertionResult openWindow(bool waitForCheck = true);
     // Called once the window exists, before anything it queued has been handled.
     virtual void windowCreated() {}
