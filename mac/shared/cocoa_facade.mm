@@ -124,7 +124,7 @@ std::string homeDirectory() {
 }
 
 void systemLog(const std::string& message) {
-    // Public: the messages hold no personal data, and private ones show as "<private>".
+    // Marked public: the system log shows other text as "<private>" to whoever reads it.
     os_log(OS_LOG_DEFAULT, "%{public}s", message.c_str());
 }
 
