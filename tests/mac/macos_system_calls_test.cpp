@@ -169,7 +169,8 @@ TEST(MacosFlavourProductTest, UsesOnlyWhatMacosHas) {
         folders.insert(file.lexically_relative(KESTRO_SOURCE_DIR).begin()->string());
     }
     EXPECT_TRUE(folders.contains("identity") && folders.contains("service") &&
-                folders.contains("mac"));
+                folders.contains("mac"))
+        << "the check reads what this build compiled: build every target before it runs";
     const fs::path shared = fs::path(KESTRO_SOURCE_DIR) / "mac" / "shared";
     for (const char* name : {"zra_control_client.cpp", "cocoa_facade.h", "cocoa_facade.mm"}) {
         EXPECT_TRUE(files.contains(shared / name)) << name;
