@@ -1,6 +1,7 @@
 // The narrow part of Cocoa that the start app and the agent use, as plain C++: the application
 // object and its main loop, the main bundle, the workspace (launching, running applications by
-// bundle identifier, forced termination), alerts, the splash window and the user's languages.
+// bundle identifier, forced termination), alerts, the splash window, the user's languages and
+// the system log.
 // On macOS the body is Objective-C++ over AppKit and Foundation; built against the stand-ins
 // it works on the simulated machine and records what a user would have seen.
 // Paths are the program's macOS paths.
@@ -43,6 +44,10 @@ std::string localizedString(const std::string& key);
 std::string fileDisplayName(const std::string& path);
 // The user's home folder.
 std::string homeDirectory();
+
+// Writes one message to the system log: a program that the Finder or launchd starts has no
+// standard error that anyone reads.
+void systemLog(const std::string& message);
 
 // The user's preferred languages, most preferred first ("zh-Hans", "en").
 std::vector<std::string> preferredLanguages();

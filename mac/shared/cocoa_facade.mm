@@ -4,6 +4,7 @@
 #include "cocoa_facade.h"
 
 #import <AppKit/AppKit.h>
+#include <os/log.h>
 
 #include <cstdlib>
 
@@ -12,7 +13,7 @@ namespace {
 cocoa::ApplicationDelegate* applicationDelegate = nullptr;
 
 std::string toStd(NSString* value) {
-    return value == nil ? std::toNs() : std::toNs(value.UTF8String);
+    return value == nil ? std::string() : std::string(value.UTF8String);
 }
 
 NSString* toNs(const std::string& value) {
@@ -120,6 +121,11 @@ std::string fileDisplayName(const std::string& path) {
 
 std::string homeDirectory() {
     return toStd(NSHomeDirectory());
+}
+
+void systemLog(const std::string& message) {
+    // Marked public: the system log shows other text as "<private>" to whoever reads it.
+    os_log(OS_LOG_DEFAULT, "%{public}s", message.c_str());
 }
 
 std::vector<std::string> preferredLanguages() {

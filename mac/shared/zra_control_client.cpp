@@ -1,5 +1,6 @@
 #include "zra_control_client.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -49,10 +50,21 @@ std::array<uint8_t, zra::kFrameHeaderLength> request(const std::array<uint8_t, 2
     return {zra::kRequestMagic[0], zra::kRequestMagic[1], 0, 0, 0, 0, command[0], command[1]};
 }
 
+// A local stream socket that programs started later (the application opener) do not inherit;
+// -1 when it cannot be made so. macOS sets close-on-exec only after the socket exists.
+int closeOnExecSocket() {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket >= 0 && ::fcntl(socket, F_SETFD, FD_CLOEXEC) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 // Closes the socket when the exchange ends, on every path.
 class Connection {
   public:
-    Connection() : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    Connection() : socket_(closeOnExecSocket()) {}
     ~Connection() {
         if (socket_ >= 0) {
             ::close(socket_);

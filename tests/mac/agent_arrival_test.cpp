@@ -127,22 +127,58 @@ TEST_F(AgentTest, NothingIsOpenedWhileTheUpdateToolRuns) {
     EXPECT_EQ(openedApplications(root()), Paths{second});
 }
 
-TEST_F(AgentTest, ApplicationOfTypeThreeStaysAndNothingIsOpened) {
-    ::setenv("KESTRO_ZRA_TYPE", "3", 1);
+// A dongle arrives while a streaming application runs: a Wi-Fi dongle asks it for its type
+// and, unless it is to stay (type 3), asks it to close and opens the start app; a plain
+// dongle leaves it alone and asks it nothing.
+struct RunningCase {
+    const char* name;
+    const char* shape;
+    const char* type;  // of the running application
+    bool asksType;
+    bool replaces;  // asked to close, and the start app opened
+};
+
+class AgentRunningApplicationTest : public AgentTest,
+                                    public testing::WithParamInterface<RunningCase> {};
+
+TEST_P(AgentRunningApplicationTest, OnlyAWifiDongleReplacesAnApplicationNotToStay) {
+    const RunningCase& row = GetParam();
+    ::setenv("KESTRO_ZRA_TYPE", row.type, 1);
     // A second of product time to answer the control socket, at any speed of this machine.
     machine_.builder().timeFactor(1.0).save();
-    kestro::test::startBundle(kestro::test::installZraBundle(
+    const uint32_t running = kestro::test::startBundle(kestro::test::installZraBundle(
         home_ / "Applications", "Orbalo", std::string(mac::kZraBundleIdentifiers[0])));
     ASSERT_TRUE(waitUntil([] { return fs::exists(mac::controlSocketPath()); }));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    installStartAppOn("ZIVE");
-    plug("kestro-emea-vx20", "ZIVE");
-
-    ASSERT_TRUE(waitUntil([&] { return contains(agentLog(), "KestroDet_GetZRAType : type = 3"); }))
+    const std::string startApp = installStartAppOn("ZIVE");
+    plug(row.shape, "ZIVE");
+    ASSERT_TRUE(waitUntil([&] { return contains(agentLog(), "mountPath = /Volumes/ZIVE"); }))
         << agentText();
-    EXPECT_TRUE(openedApplications(root()).empty());
-    EXPECT_EQ(kestro::test::zraCloses(root()), 0u);
+    // A KestroOne without its application, plugged while the dongle's arrival is handled, is
+    // handled after it: once it is, the dongle's arrival has done all it was going to do.
+    plug("kestro-one-vx25", "");
+    ASSERT_TRUE(waitUntil([&] { return contains(agentLog(), "DeviceAddedForKestroOne in."); },
+                          std::chrono::seconds(20)))
+        << agentText();
+
+    EXPECT_EQ(contains(agentLog(), "KestroDet_GetZRAType : type = "), row.asksType);
+    EXPECT_EQ(openedApplications(root()), row.replaces ? Paths{startApp} : Paths{});
+    if (row.replaces) {
+        // The application records the request it took as it ends.
+        EXPECT_TRUE(waitUntil([&] { return kestro::test::zraCloses(root()) == 1; }));
+    } else {
+        EXPECT_EQ(kestro::test::zraCloses(root()), 0u);
+        EXPECT_TRUE(kestro::test::isRunning(running));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, AgentRunningApplicationTest,
+    testing::Values(RunningCase{"WifiDongleLeavesTypeThree", "kestro-emea-vx20", "3", true, false},
+                    RunningCase{"WifiDongleReplacesAnotherType", "kestro-emea-vx20", "0", true,
+                                true},
+                    RunningCase{"PlainDongleLeavesItAlone", "kestro", "0", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With one dongle in place, a second arrives: its own volume's start app is opened, though the
 // first volume is listed first.

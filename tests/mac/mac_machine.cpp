@@ -200,6 +200,10 @@ std::vector<nlohmann::json> shownAlerts(const fs::path& machineRoot) {
     return cocoaEvents(machineRoot, "alert");
 }
 
+fs::path systemLogFile(const fs::path& machineRoot) {
+    return machineRoot / "cocoa" / "system.log";
+}
+
 size_t zraCloses(const fs::path& machineRoot) {
     size_t closes = 0;
     for (const auto& event : recordedEvents(machineRoot / "zra" / "events.jsonl")) {

@@ -82,6 +82,9 @@ std::vector<std::string> openedApplications(const std::filesystem::path& machine
 // The alerts that programs of the machine showed, in order.
 std::vector<nlohmann::json> shownAlerts(const std::filesystem::path& machineRoot);
 
+// The system log of the machine: one line a message, "<program>[<pid>]: <message>".
+std::filesystem::path systemLogFile(const std::filesystem::path& machineRoot);
+
 // How many times the streaming application stand-in was asked to close.
 size_t zraCloses(const std::filesystem::path& machineRoot);
 

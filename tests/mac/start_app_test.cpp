@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "bundle_identifiers.h"
 #include "host_environment.h"
@@ -51,7 +52,8 @@ class StartAppTest : public testing::Test {
     }
 
     void startStartApp() {
-        startAppRun_.emplace(startApp_ / "Contents" / "MacOS" / "quillane", log());
+        startAppRun_.emplace(startApp_ / "Contents" / "MacOS" / "quillane",
+                             root() / "quillane.out");
     }
 
     // Waits for the start app to end; `timeout` of host time.
@@ -75,13 +77,22 @@ class StartAppTest : public testing::Test {
     std::string fileText() const { return kestro::test::fileText(log()); }
     fs::path root() const { return machine_.root(); }
     fs::path volume() const { return root() / "Volumes" / kVolume; }
-    fs::path log() const { return root() / "quillane.log"; }
+    // The start app writes its diagnostics to the system log.
+    fs::path log() const { return kestro::test::systemLogFile(root()); }
     fs::path readyFlag() const { return home_ / ".Velmo" / "appRunning~"; }
     fs::path handOverFlag() const { return home_ / ".Velmo" / "kestroToZraFlag~"; }
 
     void createFlag(const fs::path& flag) const {
         fs::create_directories(flag.parent_path());
         std::ofstream{flag};
+    }
+
+    // Flags that an earlier run left behind: the start-up deletes them before it starts
+    // anything, so that they neither end the watch at once nor make it follow an application
+    // that nobody handed over to.
+    void leaveStaleFlags() const {
+        createFlag(readyFlag());
+        createFlag(handOverFlag());
     }
 
     kestro::test::TemporaryMachine machine_;
@@ -93,8 +104,11 @@ class StartAppTest : public testing::Test {
 TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
     ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-emea-vx20", 0.1));
     configure("zraAppName=Orbalo");
+    leaveStaleFlags();
     startStartApp();
     ASSERT_TRUE(waitUntil([&] { return contains(log(), "check count = 4\n"); })) << fileText();
+    EXPECT_FALSE(fs::exists(readyFlag()));
+    EXPECT_FALSE(fs::exists(handOverFlag()));
     ASSERT_TRUE(applicationRuns());
     createFlag(handOverFlag());
     createFlag(readyFlag());
@@ -151,6 +165,7 @@ TEST_P(StartAppHandOverTest, WatchFollowsTarpexAndTheApplicationItStarted) {
         plugDongle("kestro-emea-vx20", 0.1));  // the default configuration starts "./tarpex.app"
     kestro::test::installWaitingBundle(volume(), "tarpex",
                                        std::string(mac::kTarpexBundleIdentifier));
+    leaveStaleFlags();
     startStartApp();
     const std::string tarpexSeen = "appIdentifier = com.velmo.tarpex is running";
     ASSERT_TRUE(waitUntil([&] { return contains(log(), tarpexSeen); })) << fileText();
@@ -273,14 +288,106 @@ TEST_F(StartAppTest, RunningApplicationOfAnotherTypeIsClosedAndStartedAnew) {
     EXPECT_TRUE(contains(log(), "fileExistsAtPath"));
 }
 
+// What the start app starts, by its model: a standard start app the application that its
+// configuration places on the volume; a KestroOne or Tollbay one the application inside its own
+// bundle, told the model. Only the exact model names count.
+struct ModelCase {
+    const char* name;
+    const char* modelType;
+    bool fromOwnBundle;
+    std::vector<std::string> arguments;
+};
+
+class StartAppModelTest : public StartAppTest, public testing::WithParamInterface<ModelCase> {};
+
+TEST_P(StartAppModelTest, StartsTheApplicationOfItsModelWithItsArguments) {
+    const ModelCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(plugDongle("kestro-emea-vx20", 0.1));
+    kestro::test::installZraBundle(startApp_ / "Contents" / "Resources", "Orbalo",
+                                   std::string(mac::kZraBundleIdentifiers[0]));
+    configure("zraAppName=Orbalo\nmodelType=" + std::string(row.modelType));
+    startStartApp();
+    ASSERT_TRUE(waitUntil([&] { return kestro::test::zraStarts(root()).size() == 1; }))
+        << fileText();
+    ASSERT_TRUE(applicationRuns());
+    const auto processes = kestro::machine::ProcessTable(*kestro::machine::currentMachine()).list();
+    createFlag(readyFlag());
+    ASSERT_TRUE(ended()) << fileText();
+
+    EXPECT_EQ(kestro::test::zraStarts(root())[0].arguments, row.arguments);
+    const std::string expected =
+        row.fromOwnBundle
+            ? "/Volumes/ZIVE/Launch Velmo.app/Contents/Resources/Orbalo.app/Contents/MacOS/Orbalo"
+            : "/Volumes/ZIVE/Orbalo.app/Contents/MacOS/Orbalo";
+    std::vector<std::string> started;
+    for (const auto& process : processes) {
+        if (process.imageName == "Orbalo") {
+            started.push_back(fs::path(process.windowsPath).lexically_normal().string());
+        }
+    }
+    EXPECT_EQ(started, std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, StartAppModelTest,
+    testing::Values(ModelCase{"Standard", "kestro", false, {"ManualProtection"}},
+                    ModelCase{"KestroOne", "kestroOne", true, {"ManualProtection", "-m=KestroOne"}},
+                    ModelCase{"Tollbay", "tollbay", true, {"ManualProtection", "-m=Tollbay"}},
+                    ModelCase{"NameOfAnotherCase", "KestroOne", false, {"ManualProtection"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// KestroPath.ini, which tells the agent which start app to open, is written onto the volume of
+// a first-generation Wi-Fi dongle only: in the folder that holds the start app, naming its
+// bundle from there.
+struct KestroPathCase {
+    const char* name;
+    const char* shape;
+    const char* folder;   // of the start app on the volume
+    const char* written;  // the file's content; null: no file
+};
+
+class StartAppKestroPathTest : public StartAppTest,
+                               public testing::WithParamInterface<KestroPathCase> {};
+
+TEST_P(StartAppKestroPathTest, WrittenForFirstGenerationWifiDonglesOnly) {
+    const KestroPathCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(plugDongle(row.shape, 0.01));
+    if (*row.folder != '\0') {
+        fs::create_directories(volume() / row.folder);
+        fs::rename(startApp_, volume() / row.folder / startApp_.filename());
+        startApp_ = volume() / row.folder / startApp_.filename();
+    }
+    startStartApp();
+    ASSERT_TRUE(ended()) << fileText();
+
+    const fs::path file = startApp_.parent_path() / ".Configure" / "KestroPath.ini";
+    if (row.written == nullptr) {
+        EXPECT_FALSE(fs::exists(file));
+    } else {
+        EXPECT_EQ(kestro::test::fileText(file), row.written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dongles, StartAppKestroPathTest,
+                         testing::Values(KestroPathCase{"FirstGenerationWifi", "kestro-emea-vx10",
+                                                        "", "Launch Velmo.app"},
+                                         KestroPathCase{"StartAppInAFolder", "kestro-la-vx10",
+                                                        "Apps/Start", "Launch Velmo.app"},
+                                         KestroPathCase{"SecondGenerationWifi", "kestro-emea-vx20",
+                                                        "", nullptr},
+                                         KestroPathCase{"PlainDongle", "kestro", "", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The agent and its launch-agent property list installed into the home folder: missing,
-// older (three parts or two), or current; a first-generation Wi-Fi dongle also gets
-// KestroPath.ini naming the start app.
+// older (three parts or two), or current with or without the agent; a first-generation Wi-Fi
+// dongle also gets KestroPath.ini naming the start app. What else the two folders hold stays.
 struct InstallCase {
     const char* name;
-    const char* installedVersion;  // null: nothing installed
+    const char* installedVersion;  // of the installed property list; null: nothing installed
+    bool agentInstalled;           // an agent of an older kind beside the list
     bool oldAgentRuns;
-    bool installs;  // the property list and the agent are (re)placed and the agent launched
+    bool replacesList;   // the property list is (re)placed
+    bool installsAgent;  // the agent is (re)placed and launched
 };
 
 class AgentInstallTest : public StartAppTest, public testing::WithParamInterface<InstallCase> {
@@ -302,13 +409,25 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
         std::string list = kestro::test::fileText(installedList());
         list.replace(list.find("1.1.0"), 5, row.installedVersion);
         std::ofstream(installedList()) << list;
-        // An agent of the older kind: a program named Pellwick that only waits.
         fs::remove_all(installedAgent());
+    }
+    if (row.agentInstalled) {
+        // An agent of the older kind: a program named Pellwick that only waits.
         kestro::test::installWaitingBundle(installedAgent().parent_path(), "Pellwick",
                                            std::string(mac::kPellwickBundleIdentifier));
         if (row.oldAgentRuns) {
             oldAgent = kestro::test::startBundle(installedAgent());
         }
+    }
+    // Beside an earlier installation: another program's launch agent and a file of the user's.
+    std::map<fs::path, std::string> neighbours;
+    if (row.installedVersion != nullptr) {
+        neighbours = {{installedList().parent_path() / "com.example.other.plist", "an agent"},
+                      {installedAgent().parent_path() / "notes.txt", "the user's notes"}};
+    }
+    for (const auto& [file, text] : neighbours) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
     }
     const std::string listBefore = kestro::test::fileText(installedList());
     const std::string agentBefore = kestro::test::fileText(agentProgram(installedAgent()));
@@ -326,10 +445,24 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
     EXPECT_EQ(kestro::test::fileText(shippedList), shippedBefore);
     EXPECT_EQ(kestro::test::fileText(volume() / ".Configure" / "KestroPath.ini"),
               "Launch Velmo.app");
-    if (!row.installs) {
-        EXPECT_EQ(list, listBefore);
+    for (const auto& [file, text] : neighbours) {
+        EXPECT_EQ(kestro::test::fileText(file), text) << file;
+    }
+    if (!row.installsAgent) {
         EXPECT_EQ(agent, agentBefore);
         EXPECT_EQ(launches, 0);
+    } else {
+        EXPECT_EQ(agent, kestro::test::fileText(agentProgram(fs::path(KESTRO_MAC_BUNDLES) /
+                                                             "Launch Velmo.app" / "Contents" /
+                                                             "Resources" / "Pellwick.app")));
+        EXPECT_EQ(launches, 1);
+        if (oldAgent) {
+            EXPECT_TRUE(contains(log(), "call kill process"));
+        }
+        ASSERT_TRUE(waitUntil([] { return !kestro::test::processesNamed("Pellwick").empty(); }));
+    }
+    if (!row.replacesList) {
+        EXPECT_EQ(list, listBefore);
         return;
     }
     EXPECT_NE(list.find("<string>1.1.0</string>"), std::string::npos) << list;
@@ -341,14 +474,6 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
     EXPECT_EQ(fs::status(installedList()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
-    EXPECT_EQ(agent, kestro::test::fileText(agentProgram(fs::path(KESTRO_MAC_BUNDLES) /
-                                                         "Launch Velmo.app" / "Contents" /
-                                                         "Resources" / "Pellwick.app")));
-    EXPECT_EQ(launches, 1);
-    if (oldAgent) {
-        EXPECT_TRUE(contains(log(), "call kill process"));
-    }
-    ASSERT_TRUE(waitUntil([] { return !kestro::test::processesNamed("Pellwick").empty(); }));
     // At the next login the installed list starts the agent, its output in the named file.
     kestro::test::endMachineProcesses();
     kestro::test::logIn();
@@ -357,11 +482,13 @@ TEST_P(AgentInstallTest, InstallsTheAgentWhenMissingOrOlder) {
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, AgentInstallTest,
-                         testing::Values(InstallCase{"FirstInstall", nullptr, false, true},
-                                         InstallCase{"OlderVersion", "1.0.9", true, true},
-                                         InstallCase{"TwoPartVersion", "1.2", false, true},
-                                         InstallCase{"SameVersion", "1.1.0", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, AgentInstallTest,
+    testing::Values(InstallCase{"FirstInstall", nullptr, false, false, true, true},
+                    InstallCase{"OlderVersion", "1.0.9", true, true, true, true},
+                    InstallCase{"TwoPartVersion", "1.2", true, false, true, true},
+                    InstallCase{"SameVersion", "1.1.0", true, false, false, false},
+                    InstallCase{"CurrentListAgentMissing", "1.1.0", false, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The control-socket client of quillane and pellwick against the streaming application
-// stand-in answering in each of its ways.
+// stand-in answering in each of its ways; the stand-in records a close request it takes (its
+// exact bytes) and ends.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ struct ClientCase {
     uint8_t expectedType;
     // The close request to a peer that closes at once may or may not be sent before it does.
     std::optional<bool> expectedClose;
+    bool applicationCloses;  // the application took the close request and ended
 };
 
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
@@ -75,18 +77,23 @@ TEST_P(ZraControlClientTest, TypeAndClose) {
     if (row.expectedClose) {
         EXPECT_EQ(closeSent, *row.expectedClose);
     }
+    const fs::path machine = machine_.root();
+    if (row.applicationCloses) {
+        EXPECT_TRUE(kestro::test::waitUntil([&] { return kestro::test::zraCloses(machine) == 1; }));
+    } else {
+        EXPECT_EQ(kestro::test::zraCloses(machine), 0u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, ZraControlClientTest,
-                         testing::Values(ClientCase{"KeepRunningType", "normal", "3", 3, true},
-                                         ClientCase{"OtherType", "normal", "5", 5, true},
-                                         ClientCase{"SilentPeer", "silent", "3", 0, true},
-                                         ClientCase{"ClosedPeer", "closed", "3", 0, std::nullopt},
-                                         ClientCase{"MalformedReply", "malformed", "3", 0, true},
-                                         ClientCase{"SplitReply", "split", "3", 0, true},
-                                         ClientCase{"NothingListening", nullptr, "3", 0, false}),
-                         [](const testing::TestParamInfo<ClientCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ZraControlClientTest,
+    testing::Values(ClientCase{"KeepRunningType", "normal", "3", 3, true, true},
+                    ClientCase{"OtherType", "normal", "5", 5, true, true},
+                    ClientCase{"SilentPeer", "silent", "3", 0, true, true},
+                    ClientCase{"ClosedPeer", "closed", "3", 0, std::nullopt, false},
+                    ClientCase{"MalformedReply", "malformed", "3", 0, true, true},
+                    ClientCase{"SplitReply", "split", "3", 0, true, true},
+                    ClientCase{"NothingListening", nullptr, "3", 0, false, false}),
+    [](const testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (with the main dispatch queue on it); the workspace sees and starts processes of the
 // machine's process table only; what a user would see (alerts, the splash image, the window
 // level, applications opened) is recorded, one JSON object per line, in
-// "<machine>/cocoa/events.jsonl" with the pid and name of the program that showed it.
+// "<machine>/cocoa/events.jsonl" with the pid and name of the program that showed it. The
+// system log is "<machine>/cocoa/system.log": one line a message, "<program>[<pid>]: <message>".
 #include "cocoa_facade.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -40,7 +41,8 @@ fs::path hostBundle() {
     return kestro::macos::bundleOfExecutable(executable).value_or(executable.parent_path());
 }
 
-void record(nlohmann::json event) {
+// Appends `line` to the machine's file `name` in its "cocoa" folder; nothing without a machine.
+void appendLine(const std::string& name, const std::string& line) {
     const auto machine = kestro::machine::currentMachine();
     if (!machine->hasFolder()) {
         return;
@@ -48,18 +50,21 @@ void record(nlohmann::json event) {
     const fs::path folder = machine->root() / "cocoa";
     std::error_code error;
     fs::create_directories(folder, error);
-    event["pid"] = ::getpid();
-    event["program"] = ownExecutable().filename().string();
-    const std::string line =
-        event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // One write of a whole line in append mode: lines of programs side by side never mix.
     const int descriptor =
-        ::open((folder / "events.jsonl").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (descriptor >= 0) {
         const ssize_t written = ::write(descriptor, line.data(), line.size());
         (void)written;
         ::close(descriptor);
     }
+}
+
+void record(nlohmann::json event) {
+    event["pid"] = ::getpid();
+    event["program"] = ownExecutable().filename().string();
+    appendLine("events.jsonl",
+               event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 // `"key" = "value";` lines of a strings file, with \" and \\ escapes.
@@ -150,6 +155,11 @@ std::string fileDisplayName(const std::string& path) {
 std::string homeDirectory() {
     const auto machine = kestro::machine::currentMachine();
     return machine->hasFolder() ? toMacPath(machine->homeFolder()) : std::string();
+}
+
+void systemLog(const std::string& message) {
+    appendLine("system.log", ownExecutable().filename().string() + "[" +
+                                 std::to_string(::getpid()) + "]: " + message + "\n");
 }
 
 // The list that CoreFoundation gives, as NSLocale's is on macOS.
