@@ -39,9 +39,11 @@ endfunction()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # Fuzzing: every target is instrumented for libFuzzer and checked by the sanitizers; the fuzz
-# programs themselves link libFuzzer's main (tests/fuzz).
+# programs themselves link libFuzzer's main (tests/fuzz). Undefined behaviour ends the run like a
+# crash, so that libFuzzer keeps the input that showed it.
 if(KESTRO_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(KESTRO_SANITIZE)
