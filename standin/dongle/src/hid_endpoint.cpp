@@ -96,6 +96,7 @@ void HidEndpoint::close() {
         ::close(host);
     }
     hosts_.clear();
+    hostsChanged_.notify_all();
 }
 
 std::vector<int> HidEndpoint::hostDescriptors() const {
@@ -123,6 +124,11 @@ void HidEndpoint::acceptHosts() {
 bool HidEndpoint::waitForHosts(size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(hostsMutex_);
     return hostsChanged_.wait_for(lock, timeout, [&] { return hosts_.size() >= count; });
+}
+
+bool HidEndpoint::waitUntilHostsLeft(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(hostsMutex_);
+    return hostsChanged_.wait_for(lock, timeout, [&] { return hosts_.empty(); });
 }
 
 bool HidEndpoint::waitUntilHostsTookAll(std::chrono::milliseconds timeout) const {
@@ -169,6 +175,7 @@ void HidEndpoint::dropHost(int host) {
         hosts_.erase(it);
         ::close(host);
     }
+    hostsChanged_.notify_all();
 }
 
 void HidEndpoint::setPaced(bool paced) {

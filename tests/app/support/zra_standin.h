@@ -33,9 +33,11 @@ struct ZraStart {
 // The starts the stand-in recorded on the machine in `machineRoot`, in order.
 std::vector<ZraStart> zraStarts(const std::filesystem::path& machineRoot);
 
-// Checks `condition` until it holds or `timeout` has passed; whether it held.
+// Checks `condition` until it holds or `timeout` has passed; whether it held. The default bound
+// is for events that come: a sanitized program started on a loaded machine may take tens of
+// seconds to show its window, and the wait ends as soon as the event is there.
 bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+               std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Ends every process of the current machine's process table.
 void endMachineProcesses();

@@ -62,9 +62,12 @@ TEST(HidMacShutdownTest, WritesAreRefusedAfterTheSwitchEvenWhileTheWriteLockIsHe
     }
     ASSERT_EQ(stuck.wait_for(kEventTimeout), std::future_status::ready);
     stuck.get();
-    EXPECT_EQ(dongle.keypad.count(), 1u);
+    // A report the handle sent would come before its close: once the dongle has seen the close,
+    // it has seen every report.
     hid_close(keypad);
     hid_close(wifi);
+    ASSERT_TRUE(dongle.standIn->keypad()->waitUntilHostsLeft(kEventTimeout));
+    EXPECT_EQ(dongle.keypad.count(), 1u);
 }
 
 }  // namespace

@@ -623,6 +623,10 @@ TEST_F(HidWinTest, WritesAreRefusedAfterShutdown) {
     ASSERT_EQ(hid_waitDestroy(), 0);
     EXPECT_EQ(hid_write(keypad.get(), report.data(), report.size()), -1);
     dongle.keypad.waitFor(0);
+    // Whatever the handle sent comes before its close: once the dongle has seen the close, it
+    // has seen every report.
+    keypad.reset();
+    ASSERT_TRUE(dongle.standIn->keypad()->waitUntilHostsLeft(std::chrono::seconds(10)));
     EXPECT_EQ(dongle.keypad.count(), 1u);
 }
 

@@ -112,20 +112,25 @@ TEST_F(UtilTimedWait, TimesOutOnlyOnceTheDeadlineHasPassed) {
 
 TEST_F(UtilTimedWait, ASignalEndsTheWaitBeforeTheDeadline) {
     bool signalled = false;
+    const int64_t deadline = zd_Util_GetWaitDeadline(INT64_C(30000000));
+    // The waiter holds the lock before the signaller starts, so the signal can only come once
+    // the timed wait has released it: the wait is always entered.
+    pthread_mutex_lock(&mutex_);
     std::thread signaller([&] {
         pthread_mutex_lock(&mutex_);
         signalled = true;
         pthread_cond_signal(&cond_);
         pthread_mutex_unlock(&mutex_);
     });
-    const int64_t deadline = zd_Util_GetWaitDeadline(INT64_C(30000000));
-    pthread_mutex_lock(&mutex_);
     int result = 0;
+    int waits = 0;
     while (!signalled && result == 0) {
         result = zd_Util_ThreadCondTimedWait(&cond_, &mutex_, deadline);
+        ++waits;
     }
     pthread_mutex_unlock(&mutex_);
     signaller.join();
+    EXPECT_GE(waits, 1);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(signalled);
     EXPECT_LT(zd_Util_GetRelativeTimeUs(), deadline);

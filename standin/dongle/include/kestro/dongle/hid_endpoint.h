@@ -49,6 +49,9 @@ class HidEndpoint {
 
     // Waits until at least `count` hosts have the interface open; false on time-out.
     bool waitForHosts(size_t count, std::chrono::milliseconds timeout);
+    // Waits until no host has the interface open any more, each one's reports before its close
+    // taken and handed on; false on time-out.
+    bool waitUntilHostsLeft(std::chrono::milliseconds timeout);
     // Waits until every connected host has taken every report sent to it off its connection
     // (into its own input queue or a read); false on time-out.
     bool waitUntilHostsTookAll(std::chrono::milliseconds timeout) const;
