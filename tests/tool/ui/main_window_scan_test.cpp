@@ -163,6 +163,14 @@ TEST_F(ToolWindowTest, SelectionFollowsRowsAndTheSelectAllBox) {
     EXPECT_TRUE(showsText(*window_, selectedText(3)));
     EXPECT_TRUE(upgrade->isEnabled());
     EXPECT_NE(multiLockButton(), nullptr);
+
+    // A new scan after the box was cleared selects every row again, and Upgrade can be pressed.
+    selectAll()->click();
+    ASSERT_FALSE(upgrade->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(scan());
+    EXPECT_TRUE(selectAll()->isChecked());
+    EXPECT_TRUE(showsText(*window_, selectedText(3)));
+    EXPECT_TRUE(upgrade->isEnabled());
 }
 
 // The about panel covers the list; closing it shows the list as it was.
