@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "install_hid_link.h"
 #include "language_string.h"
 #include "window_pages.h"
 
@@ -57,6 +58,26 @@ QPushButton* ToolWindowTest::multiLockButton() const {
 
 QImage ToolWindowTest::background() const {
     return window_->centralWidget()->palette().brush(QPalette::Window).texture().toImage();
+}
+
+void ToolWindowTest::waitForEarlierReports(dongle::DongleFirmware& dongle,
+                                           const std::string& drive) {
+    const KestroDeviceInfoTag found = device(drive);
+    KestroInstallLink link({found.vid,
+                            found.pid,
+                            found.type,
+                            QString::fromStdString(drive) + QStringLiteral(":/"),
+                            {}});
+    // The install's progress report flashes every LED with the value as its period: each marker
+    // of a test leaves a period of its own.
+    const uint16_t period = ++m_markers;
+    link._setKestroLedProgress(period);
+    const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+    while (dongle.keypad()->led(0).period != period) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the marker did not arrive";
+        dongle.keypad()->waitForReports(dongle.keypad()->reportsSeen() + 1,
+                                        std::chrono::milliseconds(100));
+    }
 }
 
 }  // namespace kestro::test

@@ -27,6 +27,14 @@ class ToolWindowTest : public DongleListTest {
     QPushButton* multiLockButton() const;
     // The background the window paints now.
     QImage background() const;
+    // Sends the dongle on `drive` ("E") an LED report the window never sends, over a connection
+    // of its own, and waits until the dongle has carried it out. The dongle takes the reports of
+    // its connections in the order they were opened, so every report the window sent before has
+    // reached it too: a count read afterwards is final.
+    void waitForEarlierReports(dongle::DongleFirmware& dongle, const std::string& drive);
+
+  private:
+    uint16_t m_markers = 0;
 };
 
 }  // namespace kestro::test
