@@ -111,7 +111,11 @@ TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
         QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
     ASSERT_NO_FATAL_FAILURE(scanAgain());
 
+    // The streaming application ends before the installs replace its files; other programs
+    // go on.
+    startProcesses({"Orbalo.exe", "raskett.exe"});
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+    EXPECT_EQ(runningImages(), std::vector<std::string>{"raskett.exe"});
     EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
     saveToolScreenshot(*window_, "run-installing");

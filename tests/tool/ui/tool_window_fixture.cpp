@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "install_hid_link.h"
+#include "kestro/machine/process_table.h"
 #include "language_string.h"
 #include "window_pages.h"
 
@@ -58,6 +59,22 @@ QPushButton* ToolWindowTest::multiLockButton() const {
 
 QImage ToolWindowTest::background() const {
     return window_->centralWidget()->palette().brush(QPalette::Window).texture().toImage();
+}
+
+void ToolWindowTest::startProcesses(std::initializer_list<const char*> images) {
+    const machine::ProcessTable table(machine_.builder().machine());
+    for (const char* image : images) {
+        table.add({.imageName = image, .windowsPath = std::string("C:\\") + image});
+    }
+}
+
+std::vector<std::string> ToolWindowTest::runningImages() {
+    std::vector<std::string> running;
+    for (const machine::ProcessEntry& entry :
+         machine::ProcessTable(machine_.builder().machine()).list()) {
+        running.push_back(entry.imageName);
+    }
+    return running;
 }
 
 void ToolWindowTest::waitForEarlierReports(dongle::DongleFirmware& dongle,
