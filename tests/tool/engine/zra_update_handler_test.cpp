@@ -296,9 +296,10 @@ TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
 
 // Two packages of 1,000,000 and 3,000,000 bytes, each stalled halfway until the watchdog has
 // probed the service (more than the half second between two reports): the progress text runs
-// over both as one, to 0.25 within the first and on to 1 within the second.
+// over both as one, to 0.25 within the first and on to 1 within the second. The machine keeps
+// real time: the check's and the watchdog's probes get their whole five seconds however busy
+// the computer is.
 TEST_F(ZraUpdateHandlerTest, ProgressRunsOverBothPackagesAsOne) {
-    machine_.builder().timeFactor(0.25).save();
     const fs::path zraFile = folder_.path() / "zra.bin";
     const fs::path runFile = folder_.path() / "run.bin";
     std::ofstream(zraFile, std::ios::binary) << std::string(1'000'000, 'z');
