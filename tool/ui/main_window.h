@@ -189,9 +189,9 @@ class MainWindow : public QMainWindow {
 
   private:
     enum class DeviceLockRead {
-        Read,    // the record holds the dongle's lock
-        NoItem,  // the dongle said it has no lock item (a fresh dongle)
-        Failed,  // no answer, a read error, or a value of no known form
+        Read,        // the record holds the dongle's lock
+        Unreadable,  // an answer without a lock: an error answer or a value of no known form
+        NoAnswer,    // no answer within the wait, or the interface failed
     };
     DeviceLockRead _readSettingsLockFromDevice(KestroDeviceInfoTag& device);
 

@@ -118,47 +118,42 @@ bool MainWindow::_isSupportSettingsLock(const KestroDeviceInfoTag& device) {
     return device.modelName == QLatin1String("VX20") || device.modelName == QLatin1String("VX25");
 }
 
-// An answer for another item is no answer to this request: the wait goes on. Only the dongle's
-// own "no such item" answer tells that it holds no lock; a silent dongle, a failed read or a
-// value of no known form tell nothing about the lock it may hold.
+// An item answer for another item is no answer to this request: the wait goes on. Any other
+// answer ends it: the lock value read, or none the tool can use (an error answer, with or
+// without the item's name, or a value of no known form).
 MainWindow::DeviceLockRead MainWindow::_readSettingsLockFromDevice(KestroDeviceInfoTag& device) {
     if (!_isSupportSettingsLock(device)) {
-        return DeviceLockRead::Failed;
+        return DeviceLockRead::NoAnswer;
     }
     const HidDeviceHandle port(_openKestroHidPort(device));
     if (!port) {
-        return DeviceLockRead::Failed;
+        return DeviceLockRead::NoAnswer;
     }
     WifiFrame request;
     zd_WifiFrame_EncodeGetGeneralData(request.data(),
                                       reinterpret_cast<const uint8_t*>(kSettingsLockItemName),
                                       kSettingsLockItemNameLength);
-    DeviceLockRead outcome = DeviceLockRead::Failed;
+    DeviceLockRead outcome = DeviceLockRead::NoAnswer;
     const WifiExchangeEnd end =
         kestroWifiExchange(
             port.get(), request.data(), [&](const auto& reply) {
                 tZd_WifiFrame_GeneralDataReply item;
                 zd_WifiFrame_DecodeGeneralData(&reply, &item);
-                const bool named = isSettingsLockItemName(item.name, item.nameLen);
-                if ((item.kind == ZD_WIFI_GENERAL_DATA_ITEM ||
-                     item.kind == ZD_WIFI_GENERAL_DATA_MISSING) &&
-                    !named) {
-                    return false;
-                }
                 if (item.kind == ZD_WIFI_GENERAL_DATA_ITEM) {
+                    if (!isSettingsLockItemName(item.name, item.nameLen)) {
+                        return false;
+                    }
                     if (const auto lock = settingsLockFromItemValue(item.data, item.dataLen)) {
                         device.bIsLocked = lock->locked;
                         device.password = lock->password;
                         outcome = DeviceLockRead::Read;
+                        return true;
                     }
-                    return true;
                 }
                 qCDebug(mendorUiLog)
                     << "_getWifiSettingProtectionStateFromDevice : get pw get failed => "
                     << _getDeviceDisplayName(device);
-                if (item.kind == ZD_WIFI_GENERAL_DATA_MISSING) {
-                    outcome = DeviceLockRead::NoItem;
-                }
+                outcome = DeviceLockRead::Unreadable;
                 return true;
             });
     if (end == WifiExchangeEnd::PortFailed) {
@@ -238,10 +233,13 @@ bool MainWindow::_getKestroPassword(KestroDeviceInfoTag& device) {
         switch (_readSettingsLockFromDevice(device)) {
             case DeviceLockRead::Read:
                 return true;
-            case DeviceLockRead::NoItem:
-                // A fresh dongle: it is given the record's state, which is the lock off.
+            case DeviceLockRead::Unreadable:
+                // The dongle answered without a lock the tool can use (a fresh dongle has no
+                // item): it is given the record's state, which is the lock off.
                 return _setWifiSettingProtectionStateToDevice(device);
-            case DeviceLockRead::Failed:
+            case DeviceLockRead::NoAnswer:
+                // A lock that could not be read is never overwritten: the dongle stays out of
+                // the list.
                 return false;
         }
     }

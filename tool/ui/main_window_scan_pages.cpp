@@ -333,7 +333,10 @@ void MainWindow::drawDeviceListUIPage(bool bIsNewScan) {
                                                              m_deviceInfoList[index].password);
             }
         }
-        _showSelectedDeviceCount(static_cast<uint32_t>(_selectedCount()));
+        const int selected = _selectedCount();
+        _showSelectedDeviceCount(static_cast<uint32_t>(selected));
+        // A new scan selects every row: Upgrade must not stay greyed from a cleared selection.
+        m_pUpgradeButton->setEnabled(selected > 0);
         _showMultiLockButton(_selectedLockableCount() >= 2);
         _setRowsAreaHeight(count);
         m_pSeparatorBlock->show();

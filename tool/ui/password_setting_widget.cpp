@@ -60,6 +60,13 @@ QLabel* makeChoiceLabel(unsigned textId, const QCheckBox& box, QWidget* parent) 
     return label;
 }
 
+// The box of the current choice stays checked when it is clicked: the page always shows the
+// choice that Confirm applies.
+void keepChoiceChecked(QCheckBox& box) {
+    const QSignalBlocker blocker(box);
+    box.setChecked(true);
+}
+
 }  // namespace
 
 CKestroPasswordSettingWidget::CKestroPasswordSettingWidget(int language, const QString& fontFamily,
@@ -161,7 +168,13 @@ void CKestroPasswordSettingWidget::relayout(bool reset) {
 }
 
 void CKestroPasswordSettingWidget::slot_LockCheckBoxStateChanged(int state) {
-    if (m_bIsSelectLock || state != Qt::Checked) {
+    if (state != Qt::Checked) {
+        if (m_bIsSelectLock) {
+            keepChoiceChecked(*m_pLockCheckBox);
+        }
+        return;
+    }
+    if (m_bIsSelectLock) {
         return;
     }
     m_bIsSelectLock = true;
@@ -171,7 +184,13 @@ void CKestroPasswordSettingWidget::slot_LockCheckBoxStateChanged(int state) {
 }
 
 void CKestroPasswordSettingWidget::slot_UnlockCheckBoxStateChanged(int state) {
-    if (!m_bIsSelectLock || state != Qt::Checked) {
+    if (state != Qt::Checked) {
+        if (!m_bIsSelectLock) {
+            keepChoiceChecked(*m_pUnlockCheckBox);
+        }
+        return;
+    }
+    if (!m_bIsSelectLock) {
         return;
     }
     m_bIsSelectLock = false;

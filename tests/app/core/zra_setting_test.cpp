@@ -274,17 +274,40 @@ TEST_F(ZraSettingTest, TheLockPersistsAcrossRunsAsBoundValues) {
 }
 
 TEST_F(ZraSettingTest, TheSameStateTwiceIsSentAndWrittenOnce) {
+    ASSERT_NO_FATAL_FAILURE(writeDatabase(
+        {"CREATE TABLE zraSetting (ZRAProtection varchar(20), kestroProtectionSwitch "
+         "int, kestroProtectionPassword char(256))",
+         QStringLiteral("INSERT INTO zraSetting VALUES('%1', 0, '')").arg(markerText())}));
     RecordingLockDevice device;
     CZRASetting setting(kFromDongle);
+    ASSERT_TRUE(setting.isUsbDbOpen());
     setting.setLockDevice(&device);
-    setting.setKestroZiveProtectionState(true, QStringLiteral("pw"));
     setting.setKestroZiveProtectionState(true, QStringLiteral("pw"));
     EXPECT_EQ(device.sends, 1);
     EXPECT_TRUE(device.lastOn);
     EXPECT_EQ(device.lastPassword, QStringLiteral("pw"));
+    EXPECT_EQ(markerRowValue(zra_setting::kSwitchColumn), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(markerRowValue(zra_setting::kPasswordColumn), QStringList{QStringLiteral("pw")});
+
+    // The row changed behind the store's back: the same state again neither sends nor writes.
+    ASSERT_TRUE(DatabaseFile(databasePath())
+                    .run(QStringLiteral("UPDATE zraSetting SET kestroProtectionSwitch = 7, "
+                                        "kestroProtectionPassword = 'elsewhere'")));
+    setting.setKestroZiveProtectionState(true, QStringLiteral("pw"));
+    EXPECT_EQ(device.sends, 1);
+    EXPECT_EQ(markerRowValue(zra_setting::kSwitchColumn), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(markerRowValue(zra_setting::kPasswordColumn),
+              QStringList{QStringLiteral("elsewhere")});
+
     setting.setKestroZiveProtectionState(false, QString());
     EXPECT_EQ(device.sends, 2);
     EXPECT_FALSE(setting.getKestroZiveProtectionSwitch());
+    EXPECT_EQ(markerRowValue(zra_setting::kSwitchColumn), QStringList{QStringLiteral("0")});
+    // No password text: empty or none.
+    const QStringList password = markerRowValue(zra_setting::kPasswordColumn);
+    ASSERT_EQ(password.size(), 1);
+    EXPECT_TRUE(password.front().isEmpty() || password.front() == QStringLiteral("<null>"))
+        << password.front().toStdString();
 }
 
 TEST_F(ZraSettingTest, ADongleWithoutGeneralDataIsNotSentTheLock) {

@@ -273,20 +273,14 @@ TEST_F(MainWindowPagesTest, ScanListScanningAndResultRows) {
     EXPECT_EQ(visibleImageButtons(), 2);  // Exit and Add; Scan waits for the list
     saveScreenshot("09-scanning");
 
-    const QList<WifiKestro_SSID_Info> networks = {
+    // Open, WEP and the WPA modes without 802.1x, which every dongle joins: each is listed, in
+    // the order the dongle reported them.
+    const QList<WifiKestro_SSID_Info> shown = {
         {60, 0, QStringLiteral("Open Cafe")},    {45, 3, QStringLiteral("Office <b>5G</b>")},
         {31, 4, QStringLiteral("Meeting Room")}, {30, 1, QStringLiteral("Old WEP")},
         {0, 2, QStringLiteral("Far away")},
     };
-    window_->slot_PutWifiApSSIDSpotList(networks);
-    const CWifiKestroHandler* const handler = CWifiKestroHandler::getInstance();
-    QList<WifiKestro_SSID_Info> shown;
-    for (const auto& network : networks) {
-        if (handler->checkIsSupportSecurityMode(network.securityMode)) {
-            shown << network;
-        }
-    }
-    ASSERT_FALSE(shown.isEmpty());
+    window_->slot_PutWifiApSSIDSpotList(shown);
     ASSERT_EQ(list->rows().size(), shown.size());
     EXPECT_EQ(list->height(), 65 * shown.size() + list->listTop());
     EXPECT_EQ(visibleImageButtons(), 3);

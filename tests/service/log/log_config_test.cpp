@@ -20,7 +20,7 @@ void PrintTo(const ConfigCase& config, std::ostream* out) {
 
 class LogConfigLexicalRules : public testing::TestWithParam<ConfigCase> {};
 
-TEST_P(LogConfigLexicalRules, ReadAsSpecified) {
+TEST_P(LogConfigLexicalRules, TextFedByteByByteSetsLevelModuleAndFileFlag) {
     tZd_Log_Config config = {1, 0x7FF0, 0};
     tZd_Log_ConfigParser parser;
     zd_Log_ConfigParserStart(&parser, &config);

@@ -5,10 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/platform_paths.h"
 #include "kestro/services/update_service.h"
@@ -65,6 +69,8 @@ class SignalLog : public QObject {
                                                     QVariant(), QVariant(), QVariant()}
                                      : m_emissions.takeFirst();
     }
+    // Every emission that has reached the test's thread and was not taken yet.
+    QList<QVariantList> takeAll() { return std::exchange(m_emissions, {}); }
 
   private:
     QList<QVariantList> m_emissions;
@@ -286,6 +292,87 @@ TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
     world_.http().route(services::kProbeTarget, silent);
     EXPECT_FALSE(downloadLog_->take().at(0).toBool());
     EXPECT_FALSE(fs::exists(downloaded()));
+}
+
+// Two packages of 1,000,000 and 3,000,000 bytes, each stalled halfway until the watchdog has
+// probed the service (more than the half second between two reports): the progress text runs
+// over both as one, to 0.25 within the first and on to 1 within the second. The machine keeps
+// real time: the check's and the watchdog's probes get their whole five seconds however busy
+// the computer is.
+TEST_F(ZraUpdateHandlerTest, ProgressRunsOverBothPackagesAsOne) {
+    const fs::path zraFile = folder_.path() / "zra.bin";
+    const fs::path runFile = folder_.path() / "run.bin";
+    std::ofstream(zraFile, std::ios::binary) << std::string(1'000'000, 'z');
+    std::ofstream(runFile, std::ios::binary) << std::string(3'000'000, 'r');
+    OfferedPackage zra = zraPackage();
+    zra.file = zraFile;
+    OfferedPackage run = zraPackage();
+    run.productCode = "KESTRO_ZIVE_LITE_OTA_WIN";
+    run.infoId = 42;
+    run.file = runFile;
+    world_.offer(zra);
+    world_.offer(run);
+    for (const auto& [id, file] : {std::pair{"41", zraFile}, std::pair{"42", runFile}}) {
+        Answer stalled = Answer::ofFile(file);
+        stalled.stallAfter = fs::file_size(file) / 2;
+        world_.http().route(std::string(services::kFileTargetPrefix) + id, stalled);
+    }
+    startWorker({base(world_)}, {});
+    worker_->setNeedUpdateType(true, true, false);
+    SignalLog progressLog(worker_.get(), &CZRAUpdateHandler::sigUpdateNewVersionDownloadProgress);
+    ASSERT_EQ(check(), 0);
+
+    worker_->setUpdateActive(UPDATE_COMMAND_DOWNLOAD);
+    for (const char* id : {"41", "42"}) {
+        SCOPED_TRACE(id);
+        // The first stall is over once the second package is asked for.
+        ASSERT_TRUE(world_.http().waitForRequest(std::string(services::kFileTargetPrefix) + id,
+                                                 std::chrono::seconds(30)));
+        ASSERT_TRUE(world_.http().waitForStall(std::chrono::seconds(30)));
+        const size_t probes = world_.http().requestCount(services::kProbeTarget);
+        ASSERT_TRUE(world_.http().waitForRequest(services::kProbeTarget, std::chrono::seconds(30),
+                                                 probes + 1));
+        world_.http().releaseStalls();
+    }
+    ASSERT_TRUE(downloadLog_->take().at(0).toBool());
+
+    constexpr double kTotal = 4'000'000;
+    double lastDownloaded = 0;
+    bool withinFirst = false;
+    bool withinSecond = false;
+    const QList<QVariantList> reports = progressLog.takeAll();
+    ASSERT_FALSE(reports.isEmpty());
+    for (const QVariantList& report : reports) {
+        const QString text = report.at(0).toString();
+        SCOPED_TRACE(text.toStdString());
+        const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+        EXPECT_EQ(object.value(QStringLiteral("totalBytes")),
+                  QJsonValue(QStringLiteral("4000000")));
+        const double downloaded = object.value(QStringLiteral("downloadedBytes")).toDouble(-1);
+        EXPECT_GE(downloaded, lastDownloaded);
+        lastDownloaded = downloaded;
+        EXPECT_DOUBLE_EQ(object.value(QStringLiteral("downloadPercentage")).toDouble(-1),
+                         downloaded / kTotal);
+        EXPECT_EQ(object.value(QStringLiteral("remainingBytes")).toDouble(-1), kTotal - downloaded);
+        const double elapsed = object.value(QStringLiteral("elapsedTime")).toDouble(-1);
+        EXPECT_GE(elapsed, 0);
+        EXPECT_EQ(elapsed, std::floor(elapsed));
+        if (elapsed > 0) {
+            const double speed = downloaded / 1024 / elapsed;
+            EXPECT_DOUBLE_EQ(object.value(QStringLiteral("speed")).toDouble(-1), speed);
+            EXPECT_DOUBLE_EQ(object.value(QStringLiteral("remainingTime")).toDouble(-1),
+                             (kTotal - downloaded) / 1024 / speed);
+        }
+        withinFirst = withinFirst || (downloaded > 500'000 && downloaded <= 1'000'000);
+        withinSecond = withinSecond || (downloaded > 2'500'000 && downloaded <= kTotal);
+    }
+    EXPECT_TRUE(withinFirst);
+    EXPECT_TRUE(withinSecond);
+    // Once at the end.
+    const QJsonObject last =
+        QJsonDocument::fromJson(reports.back().at(0).toString().toUtf8()).object();
+    EXPECT_EQ(last.value(QStringLiteral("downloadPercentage")).toDouble(), 1.0);
+    EXPECT_EQ(last.value(QStringLiteral("remainingBytes")).toDouble(), 0.0);
 }
 
 // The MD5 answer redirected elsewhere than to an http(s) server is not followed.

@@ -99,48 +99,73 @@ TEST_F(DeviceAccessTest, LockSupportFollowsModelAndFirmware) {
     }
 }
 
-// The lock states the scan settles for dongles that keep the lock themselves.
-TEST_F(DeviceAccessTest, ScanSettlesTheLockKeptInTheDongle) {
-    dongle::DongleFirmware* fresh = plug(Shape::KestroEmeaVx20, "E");
-    dongle::DongleFirmware* locked = plug(Shape::KestroWwVx20, "F", withLockItem("1Secret'99"));
-    dongle::DongleFirmware* open = plug(Shape::KestroLaVx20, "G", withLockItem("0"));
-    dongle::DongleFirmware* bare = plug(Shape::KestroEmeaVx20, "H", withLockItem("1"));
-    dongle::DongleFirmware* silent = plug(Shape::KestroWwVx20, "I", withLockItem("1Kept0001"));
-    silent->wifi()->script(kSystemFamily, kGetGeneralData,
-                           {.action = dongle::ReplyRule::Action::Drop});
+// A 10 11 answer frame that the dongle sends unasked ahead of its own answer.
+std::vector<uint8_t> lockReadAnswer(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> frame(2048);
+    const uint8_t head[] = {
+        0x96, 0x69, 0, 0, 0, static_cast<uint8_t>(payload.size()), kSystemFamily, kGetGeneralData};
+    std::copy(std::begin(head), std::end(head), frame.begin());
+    std::copy(payload.begin(), payload.end(), frame.begin() + std::size(head));
+    return frame;
+}
 
-    struct Expected {
-        const char* drive;
+// The lock states the scan settles for dongles that keep the lock themselves. Every answer that
+// holds no lock value the tool can use gives the dongle the lock off; only a dongle that does not
+// answer keeps what it holds, and stays out of the list.
+TEST_F(DeviceAccessTest, ScanSettlesTheLockKeptInTheDongle) {
+    using Action = dongle::ReplyRule::Action;
+    const std::vector<uint8_t> errorCode = {1, 0, 0, 0, 0xE0};
+    std::vector<uint8_t> otherItemError = errorCode;
+    otherItemError.insert(otherItemError.end(), {'O', 'T', 'H', 'E', 'R'});
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::optional<std::string> held;  // the item the dongle holds before the scan
+        std::optional<dongle::ReplyRule> read;
         bool settled;
         bool locked;
         const char* password;
-        std::optional<std::string> item;  // what the dongle keeps afterwards
+        std::optional<std::string> item;  // what the dongle holds afterwards
     };
-    const Expected expected[] = {
-        {"E", true, false, "", "0"},  // fresh: "no such item", given the lock off
-        {"F", true, true, "Secret'99", "1Secret'99"},
-        {"G", true, false, "", "0"},
-        // An unreadable value or no answer tells nothing about the lock: it is never
-        // overwritten with "0".
-        {"H", false, false, "", "1"},
-        {"I", false, false, "", "1Kept0001"},
+    const Case cases[] = {
+        {"no such item", Shape::KestroEmeaVx20, std::nullopt, std::nullopt, true, false, "", "0"},
+        {"locked", Shape::KestroWwVx20, "1Secret'99", std::nullopt, true, true, "Secret'99",
+         "1Secret'99"},
+        {"unlocked", Shape::KestroLaVx20, "0", std::nullopt, true, false, "", "0"},
+        {"lock on without a password", Shape::KestroEmeaVx20, "1", std::nullopt, true, false, "",
+         "0"},
+        {"value of no known form", Shape::KestroOneVx25, "2x", std::nullopt, true, false, "", "0"},
+        {"error answer without the name", Shape::KestroWwVx20, std::nullopt,
+         dongle::ReplyRule{.action = Action::Refuse, .before = {lockReadAnswer(errorCode)}}, true,
+         false, "", "0"},
+        {"error answer for another item", Shape::KestroLaVx20, std::nullopt,
+         dongle::ReplyRule{.action = Action::Refuse, .before = {lockReadAnswer(otherItemError)}},
+         true, false, "", "0"},
+        {"answer of another result", Shape::KestroEmeaVx20, "1Kept0002",
+         dongle::ReplyRule{.action = Action::Refuse, .result = 2}, true, false, "", "0"},
+        {"no answer", Shape::KestroWwVx20, "1Kept0001", dongle::ReplyRule{.action = Action::Drop},
+         false, false, "", "1Kept0001"},
     };
-    for (const Expected& want : expected) {
-        SCOPED_TRACE(want.drive);
-        KestroDeviceInfoTag device = this->device(want.drive);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dongle::DongleFirmware* const dongle =
+            plug(test.shape, test.shape == Shape::KestroOneVx25 ? "" : "E",
+                 test.held ? withLockItem(*test.held) : WifiSetup{});
+        if (test.read) {
+            dongle->wifi()->script(kSystemFamily, kGetGeneralData, *test.read);
+        }
+        KestroDeviceInfoTag device = listDevices().first();
         ASSERT_TRUE(window_->_getKestroModelAndVersion(device));
-        EXPECT_EQ(window_->_getKestroPassword(device), want.settled);
-        EXPECT_EQ(device.bIsLocked, want.locked);
-        EXPECT_EQ(device.password, QLatin1String(want.password));
+        EXPECT_EQ(window_->_getKestroPassword(device), test.settled);
+        EXPECT_EQ(device.bIsLocked, test.locked);
+        EXPECT_EQ(device.password, QLatin1String(test.password));
         EXPECT_EQ(device.database, nullptr);
+        EXPECT_EQ(lockItem(*dongle), test.item);
+        EXPECT_EQ(dongle->wifi()->requestCount(kSystemFamily, kSaveGeneralData),
+                  test.item == test.held ? 0u : 1u);
+        dongles_.clear();
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
     }
-    EXPECT_EQ(lockItem(*fresh), "0");
-    EXPECT_EQ(lockItem(*locked), "1Secret'99");
-    EXPECT_EQ(lockItem(*open), "0");
-    EXPECT_EQ(lockItem(*bare), "1");
-    EXPECT_EQ(lockItem(*silent), "1Kept0001");
-    EXPECT_EQ(bare->wifi()->requestCount(kSystemFamily, kSaveGeneralData), 0u);
-    EXPECT_EQ(silent->wifi()->requestCount(kSystemFamily, kSaveGeneralData), 0u);
 }
 
 TEST_F(DeviceAccessTest, LockChangesReachTheDongle) {

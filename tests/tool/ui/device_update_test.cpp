@@ -110,6 +110,43 @@ TEST_F(DeviceUpdateTest, StartDecidesWhatTheDeviceNeeds) {
     }
 }
 
+// A KestroEMEA dongle takes the run package, every other device the ZRA package: a device whose
+// kind has no package this run is left as it is, whatever the other package.
+TEST_F(DeviceUpdateTest, EachDeviceTakesThePackageOfItsKind) {
+    struct Case {
+        const char* name;
+        KestroDeviceType type;
+        bool zraPackage;
+        bool runPackage;
+        int state;
+    };
+    const Case cases[] = {
+        {"Kestro, ZRA package", KestroDeviceType::Kestro, true, false, UPDATE_RESULT_INSTALLED},
+        {"Kestro, run package only", KestroDeviceType::Kestro, false, true,
+         UPDATE_RESULT_UP_TO_DATE},
+        {"KestroEMEA, ZRA package only", KestroDeviceType::KestroEMEA, true, false,
+         UPDATE_RESULT_UP_TO_DATE},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        states_.clear();
+        std::unique_ptr<CDeviceUpdate> device =
+            row(Shape::Kestro, test.type, true,
+                {{"Apps/zra.exe", versioned("3.9.1")}, {"zra.ini", "[ZRA]\nnwjs=Apps/zra.exe\n"}});
+        const QString folder = package();
+        const QString version = QStringLiteral("4.0.1");
+        device->startUpdate(test.zraPackage ? folder : QString(), QString(),
+                            test.runPackage ? folder : QString(), QString(), QString(), version,
+                            version, false);
+        ASSERT_TRUE(waitForState());
+        EXPECT_EQ(states_, std::vector<int>{test.state});
+        EXPECT_EQ(fs::exists(machine_.builder().machine().driveFolder('E') / "zra.exe"),
+                  test.state == UPDATE_RESULT_INSTALLED);
+        fs::remove_all(machine_.builder().machine().driveFolder('E'));
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
 TEST_F(DeviceUpdateTest, ReadOnlyAndFinishedInstallsShowTheirTexts) {
     installEnglishTexts();
     std::unique_ptr<CDeviceUpdate> device = row(Shape::UsbStick, KestroDeviceType::USB, true);

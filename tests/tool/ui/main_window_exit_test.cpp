@@ -44,15 +44,25 @@ TEST_F(ExitRoutineTest, ClosingRestoresTheDevicesAndRestartsTheAgentOnce) {
     ASSERT_NO_FATAL_FAILURE(scan());
     // Unselected: its LEDs were written three times so far.
     window_->slot_UpdateDeviceSelectState(1, false);
-    ASSERT_TRUE(second->keypad()->waitForReports(3, kReportWait));
-    const size_t firstBefore = first->keypad()->ledCommands();
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*first, "E"));
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*second, "F"));
+    struct Plugged {
+        dongle::DongleFirmware* firmware;
+        const char* drive;
+        size_t before;
+    };
+    const Plugged plugged[] = {{first, "E", first->keypad()->ledCommands()},
+                               {second, "F", second->keypad()->ledCommands()}};
 
     window_->slot_CloseButton();
     EXPECT_FALSE(window_->isVisible());
-    ASSERT_TRUE(first->keypad()->waitForReports(firstBefore + 1, kReportWait));
-    ASSERT_TRUE(second->keypad()->waitForReports(4, kReportWait));
-    for (size_t led = 0; led < dongle::kLedCount; ++led) {
-        EXPECT_EQ(first->keypad()->led(led).mode, dongle::LedMode::Off);
+    // One report each, every LED back to normal.
+    for (const Plugged& entry : plugged) {
+        SCOPED_TRACE(entry.drive);
+        ASSERT_TRUE(entry.firmware->keypad()->waitForReports(entry.before + 1, kReportWait));
+        for (size_t led = 0; led < dongle::kLedCount; ++led) {
+            EXPECT_EQ(entry.firmware->keypad()->led(led).mode, dongle::LedMode::Off);
+        }
     }
     EXPECT_EQ(win32::currentThreadExecutionState(), ES_CONTINUOUS);
     EXPECT_EQ(fs::canonical(QDir::currentPath().toStdString()),
@@ -61,10 +71,15 @@ TEST_F(ExitRoutineTest, ClosingRestoresTheDevicesAndRestartsTheAgentOnce) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts.front().find("AppData/Local/Velmo/pellwick.exe"), std::string::npos);
 
-    // Once per run: a second exit writes and starts nothing.
+    // Once per run: a second exit writes and starts nothing. Each dongle has then had the exit's
+    // report and the marker that follows it, nothing else.
     window_->_closeApp();
     EXPECT_EQ(agentStarts().size(), 1u);
-    EXPECT_EQ(first->keypad()->ledCommands(), firstBefore + 1);
+    for (const Plugged& entry : plugged) {
+        SCOPED_TRACE(entry.drive);
+        ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*entry.firmware, entry.drive));
+        EXPECT_EQ(entry.firmware->keypad()->ledCommands(), entry.before + 2);
+    }
 }
 
 TEST_F(ExitRoutineTest, WithoutDevicesOrAgentNothingIsWrittenOrStarted) {

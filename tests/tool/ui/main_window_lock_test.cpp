@@ -91,8 +91,17 @@ TEST_F(LockFlowTest, OneDeviceLockedAndUnlocked) {
     EXPECT_EQ(field(CLanguageString::TEXT_STR_ID_CREATE_PASSWORD), nullptr);
     saveToolScreenshot(*window_, "lock-setting-unlock");
 
+    // The chosen box stays checked when it is clicked: the page always shows the choice that
+    // Confirm applies.
+    unlockBox->click();
+    EXPECT_TRUE(unlockBox->isChecked());
+    EXPECT_FALSE(lockBox->isChecked());
     lockBox->click();
     EXPECT_EQ(window_->size(), QSize(500, 300));
+    lockBox->click();
+    EXPECT_TRUE(lockBox->isChecked());
+    EXPECT_FALSE(unlockBox->isChecked());
+    EXPECT_NE(field(CLanguageString::TEXT_STR_ID_CREATE_PASSWORD), nullptr);
     saveToolScreenshot(*window_, "lock-setting-lock");
     struct Refused {
         const char* password;

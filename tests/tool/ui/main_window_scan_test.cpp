@@ -9,7 +9,6 @@
 
 #include "copyright_window.h"
 #include "device_update.h"
-#include "kestro/machine/process_table.h"
 #include "kestro_win32/power.h"
 #include "language_string.h"
 #include "tool_window_fixture.h"
@@ -38,17 +37,9 @@ TEST_F(ToolWindowTest, StartPageIsFramelessAndKeepsTheMachineAwake) {
 // The agent and the streaming application end before the window exists; processes of other
 // names stay.
 TEST_F(ToolWindowTest, StartUpEndsTheAgentAndTheStreamingApplication) {
-    const machine::Machine& machine = machine_.builder().machine();
-    const machine::ProcessTable table(machine);
-    for (const char* image : {"pellwick.exe", "Orbalo.exe", "raskett.exe"}) {
-        table.add({.imageName = image, .windowsPath = std::string("C:\\") + image});
-    }
+    startProcesses({"pellwick.exe", "Orbalo.exe", "raskett.exe"});
     window_ = std::make_unique<MainWindow>();
-    std::vector<std::string> running;
-    for (const machine::ProcessEntry& entry : table.list()) {
-        running.push_back(entry.imageName);
-    }
-    EXPECT_EQ(running, std::vector<std::string>{"raskett.exe"});
+    EXPECT_EQ(runningImages(), std::vector<std::string>{"raskett.exe"});
 }
 
 TEST_F(ToolWindowTest, NoDeviceShowsOnlyTheScanButton) {
@@ -163,6 +154,14 @@ TEST_F(ToolWindowTest, SelectionFollowsRowsAndTheSelectAllBox) {
     EXPECT_TRUE(showsText(*window_, selectedText(3)));
     EXPECT_TRUE(upgrade->isEnabled());
     EXPECT_NE(multiLockButton(), nullptr);
+
+    // A new scan after the box was cleared selects every row again, and Upgrade can be pressed.
+    selectAll()->click();
+    ASSERT_FALSE(upgrade->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(scan());
+    EXPECT_TRUE(selectAll()->isChecked());
+    EXPECT_TRUE(showsText(*window_, selectedText(3)));
+    EXPECT_TRUE(upgrade->isEnabled());
 }
 
 // The about panel covers the list; closing it shows the list as it was.

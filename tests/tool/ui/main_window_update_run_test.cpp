@@ -38,6 +38,22 @@ class UpdateRunTest : public ToolWindowTest {
         CZRAUpdateHandler::getInstance()->stopAndWait();
         QCoreApplication::removePostedEvents(window_.get(), QEvent::MetaCall);
     }
+    // A run whose check and download succeed and whose unpacking reports `zraFolder` (empty:
+    // the package held no application) and the other folders, played from the Upgrade button.
+    void runWithUnpacked(const QString& zraFolder) {
+        ASSERT_NO_FATAL_FAILURE(upgradeWithoutWorker());
+        ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
+        window_->slot_UpdateCheckNewVersionResult(0);
+        window_->slot_UpdateDownloadUpdateResult(true, QStringLiteral("4.1.0"), QString());
+        ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_UNZIP_STARTING));
+        window_->slot_UnzipUpdateFileResult(true, zraFolder, kFolders[1], kFolders[2], kFolders[3],
+                                            kFolders[4]);
+    }
+    void scanAgain() {
+        ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
+    }
 
     dongle::DongleFirmware* first_ = nullptr;
     dongle::DongleFirmware* second_ = nullptr;
@@ -49,10 +65,10 @@ class UpdateRunTest : public ToolWindowTest {
 TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
     listTwoDongles();
     // As a first run's unpacking reports it, without a ZRA package.
-    window_->slot_UnzipUpdateFileResult(true, QString(), kFolders[1], kFolders[2], kFolders[3],
-                                        kFolders[4]);
+    ASSERT_NO_FATAL_FAILURE(runWithUnpacked(QString()));
     ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_ALL_IS_NEW));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_UNPLUG_ALL_KESTRO));
+    EXPECT_EQ(selectAll(), nullptr);
     saveToolScreenshot(*window_, "run-all-current");
     for (dongle::DongleFirmware* dongle : {first_, second_}) {
         ASSERT_TRUE(dongle->keypad()->waitForReports(3, kReportWait));
@@ -60,20 +76,24 @@ TEST_F(UpdateRunTest, RowResultsChooseTheResultPage) {
     }
 
     machine_.builder().volumeState("F:", true).save();
-    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
+    ASSERT_NO_FATAL_FAILURE(scanAgain());
     rows().front()->findChild<QCheckBox*>()->click();
     EXPECT_TRUE(showsText(*window_, selectedText(1)));
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*first_, "E"));
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*second_, "F"));
     const size_t firstBefore = first_->keypad()->ledCommands();
-    const size_t secondBefore = second_->keypad()->ledCommands();
-    window_->slot_UnzipUpdateFileResult(true, kFolders[0], {}, {}, {}, {});
+    const size_t secondBefore = second_->keypad()->reportsSeen();
+    ASSERT_NO_FATAL_FAILURE(runWithUnpacked(kFolders[0]));
     ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_FAILED));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_READ_ONLY));
+    EXPECT_EQ(selectAll(), nullptr);
     saveToolScreenshot(*window_, "run-failed");
+    // Normal, then the error state.
     ASSERT_TRUE(second_->keypad()->waitForReports(secondBefore + 2, kReportWait));
     EXPECT_EQ(second_->keypad()->led(4).mode, dongle::LedMode::On);
-    EXPECT_EQ(first_->keypad()->ledCommands(), firstBefore);
+    // The unselected dongle was sent nothing during the run: only the marker came after it.
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierReports(*first_, "E"));
+    EXPECT_EQ(first_->keypad()->ledCommands(), firstBefore + 1);
 }
 
 // A later run starts the installs at once (its package is unpacked already); the window stays
@@ -82,27 +102,33 @@ TEST_F(UpdateRunTest, InstallsStartedAtOnceKeepTheWindowOpen) {
     plug(Shape::UsbStick, "E");
     window_->show();
     ASSERT_NO_FATAL_FAILURE(scan());
-    window_->slot_UnzipUpdateFileResult(true, QString(), kFolders[1], kFolders[2], kFolders[3],
-                                        kFolders[4]);
+    ASSERT_NO_FATAL_FAILURE(runWithUnpacked(QString()));
     ASSERT_TRUE(shows(CLanguageString::TEXT_STR_ID_ALL_IS_NEW));
     // The first run that unpacks a ZRA package: the row installs on its thread.
-    window_->slot_UnzipUpdateFileResult(true, kFolders[0], {}, {}, {}, {});
+    ASSERT_NO_FATAL_FAILURE(scanAgain());
+    ASSERT_NO_FATAL_FAILURE(runWithUnpacked(kFolders[0]));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
-    ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_SCAN)));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_UPDATE); }, kPageWait));
+    ASSERT_NO_FATAL_FAILURE(scanAgain());
 
+    // The streaming application ends before the installs replace its files; other programs
+    // go on.
+    startProcesses({"Orbalo.exe", "raskett.exe"});
     ASSERT_TRUE(clickButton(*window_, toolText(CLanguageString::TEXT_STR_ID_UPDATE)));
+    EXPECT_EQ(runningImages(), std::vector<std::string>{"raskett.exe"});
     EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_NO_REMOVE_DEVICE));
     saveToolScreenshot(*window_, "run-installing");
-    // The row's install thread reports through the event loop, which has not run yet.
-    EXPECT_FALSE(window_->close());
-    EXPECT_TRUE(window_->isVisible());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
-    EXPECT_TRUE(window_->close());
+    // The row's install thread reports through the event loop, which may have run already: the
+    // window closes exactly when the result page shows, and not before.
+    const bool reported = shows(CLanguageString::TEXT_STR_ID_SCAN);
+    EXPECT_EQ(window_->close(), reported);
+    EXPECT_EQ(window_->isVisible(), !reported);
+    if (!reported) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shows(CLanguageString::TEXT_STR_ID_SCAN); }, kPageWait));
+        EXPECT_TRUE(window_->close());
+    }
 }
 
 TEST_F(UpdateRunTest, DownloadProgressShowsLargePackages) {
@@ -130,7 +156,8 @@ TEST_F(UpdateRunTest, DownloadProgressShowsLargePackages) {
     EXPECT_TRUE(showsText(*window_, QStringLiteral("2288.8MB")));
 }
 
-// Each failure ends the run on its page; a failed unpacking lets the window close again.
+// Each failure ends the run on its page: a failed check offers Upgrade again, a failed download
+// a new scan; a failed unpacking lets the window close again.
 TEST_F(UpdateRunTest, FailuresEndTheRunOnTheirPages) {
     plug(Shape::UsbStick, "E");
     window_->show();
@@ -143,9 +170,17 @@ TEST_F(UpdateRunTest, FailuresEndTheRunOnTheirPages) {
     EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
     saveToolScreenshot(*window_, "run-check-failed");
 
+    ASSERT_NO_FATAL_FAILURE(upgradeWithoutWorker());
+    EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
+    window_->slot_UpdateCheckNewVersionResult(0);
     window_->slot_UpdateDownloadUpdateResult(false, QString(), QString());
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_INSTALL_FAILED));
+    EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_DOWNLOADING));
+    EXPECT_FALSE(shows(CLanguageString::TEXT_STR_ID_UPDATE));
 
+    ASSERT_NO_FATAL_FAILURE(scanAgain());
+    ASSERT_NO_FATAL_FAILURE(upgradeWithoutWorker());
+    window_->slot_UpdateCheckNewVersionResult(0);
     window_->slot_UpdateDownloadUpdateResult(true, QStringLiteral("2.1"), QString());
     EXPECT_TRUE(shows(CLanguageString::TEXT_STR_ID_UNZIP_STARTING));
     saveToolScreenshot(*window_, "run-unpacking");

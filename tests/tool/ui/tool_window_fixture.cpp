@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "install_hid_link.h"
+#include "kestro/machine/process_table.h"
 #include "language_string.h"
 #include "window_pages.h"
 
@@ -57,6 +59,42 @@ QPushButton* ToolWindowTest::multiLockButton() const {
 
 QImage ToolWindowTest::background() const {
     return window_->centralWidget()->palette().brush(QPalette::Window).texture().toImage();
+}
+
+void ToolWindowTest::startProcesses(std::initializer_list<const char*> images) {
+    const machine::ProcessTable table(machine_.builder().machine());
+    for (const char* image : images) {
+        table.add({.imageName = image, .windowsPath = std::string("C:\\") + image});
+    }
+}
+
+std::vector<std::string> ToolWindowTest::runningImages() {
+    std::vector<std::string> running;
+    for (const machine::ProcessEntry& entry :
+         machine::ProcessTable(machine_.builder().machine()).list()) {
+        running.push_back(entry.imageName);
+    }
+    return running;
+}
+
+void ToolWindowTest::waitForEarlierReports(dongle::DongleFirmware& dongle,
+                                           const std::string& drive) {
+    const KestroDeviceInfoTag found = device(drive);
+    KestroInstallLink link({found.vid,
+                            found.pid,
+                            found.type,
+                            QString::fromStdString(drive) + QStringLiteral(":/"),
+                            {}});
+    // The install's progress report flashes every LED with the value as its period: each marker
+    // of a test leaves a period of its own.
+    const uint16_t period = ++m_markers;
+    link._setKestroLedProgress(period);
+    const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+    while (dongle.keypad()->led(0).period != period) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the marker did not arrive";
+        dongle.keypad()->waitForReports(dongle.keypad()->reportsSeen() + 1,
+                                        std::chrono::milliseconds(100));
+    }
 }
 
 }  // namespace kestro::test
