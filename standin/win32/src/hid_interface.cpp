@@ -171,11 +171,9 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
     {
         std::lock_guard lock(mutex_);
         // Reports that came while the socket was lent to readers go through the ring first, so
-        // a read gets exactly what the I/O thread would have left there. Whoever else watches
-        // the socket has taken every report off it already.
-        if (watcher_ == Watcher::Lent) {
-            takeArrivedReports();
-        }
+        // a read gets exactly what the I/O thread would have left there. (Also while another
+        // thread watches the socket: one that has not woken yet has not taken its reports.)
+        takeArrivedReports();
         if (removed_) {
             return failWith(ERROR_DEVICE_NOT_CONNECTED);
         }
