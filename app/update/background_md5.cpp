@@ -1,6 +1,9 @@
 #include "update/background_md5.h"
 
-BackgroundMd5::BackgroundMd5() : m_thread([this] { hashBlocks(); }) {}
+BackgroundMd5::BackgroundMd5() {
+    vornik::MD5Init(&m_md5);
+    m_thread = std::thread([this] { hashBlocks(); });
+}
 
 BackgroundMd5::~BackgroundMd5() {
     {
@@ -33,7 +36,11 @@ QByteArray BackgroundMd5::result() {
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return m_blocks.empty() && !m_hashing; });
     m_resultWanted = false;
-    return m_hash.result();
+    // Finished on a copy: the digest so far stays open to more blocks.
+    vornik::MD5Context finished = m_md5;
+    QByteArray digest(vornik::kMD5DigestSize, Qt::Uninitialized);
+    vornik::MD5Final(reinterpret_cast<std::uint8_t*>(digest.data()), &finished);
+    return digest;
 }
 
 void BackgroundMd5::hashBlocks() {
@@ -49,7 +56,7 @@ void BackgroundMd5::hashBlocks() {
             m_blocks.pop_front();
             m_hashing = true;
             lock.unlock();
-            m_hash.addData(block);
+            vornik::MD5Update(&m_md5, block.constData(), static_cast<std::size_t>(block.size()));
             lock.lock();
             m_hashing = false;
             m_pendingBytes -= block.size();

@@ -6,15 +6,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "md5_core.h"
+
 class BackgroundMd5 {
   public:
-    static constexpr qint64 kMaxPendingBytes = 4 * 1024 * 1024;
+    // A download's blocks wait here beside the ones being received and written: the bound is
+    // part of the download's peak memory.
+    static constexpr qint64 kMaxPendingBytes = 1024 * 1024;
     static constexpr qint64 kBatchBytes = 512 * 1024;
     static_assert(kBatchBytes <= kMaxPendingBytes, "a full queue must wake the hashing thread");
 
@@ -34,7 +37,7 @@ class BackgroundMd5 {
   private:
     void hashBlocks();
 
-    // Guards everything below it; m_hash is used by the hashing thread alone until result()
+    // Guards everything below it; m_md5 is used by the hashing thread alone until result()
     // finds the queue empty and nothing in hand.
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -43,6 +46,6 @@ class BackgroundMd5 {
     bool m_hashing = false;       // a block taken from the queue is being hashed
     bool m_resultWanted = false;  // result() waits: the queue is hashed however short
     bool m_stopping = false;
-    QCryptographicHash m_hash{QCryptographicHash::Md5};
-    std::thread m_thread;  // last: starts once the members above exist
+    vornik::MD5Context m_md5{};
+    std::thread m_thread;  // started by the constructor once the digest is set up
 };

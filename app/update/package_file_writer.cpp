@@ -1,9 +1,11 @@
 #include "update/package_file_writer.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include "core/platform_paths.h"
 #include "core/tarpex_log_categories.h"
+#include "update/package_entry_files.h"
 
 namespace {
 
@@ -14,19 +16,35 @@ QString partialPathOf(const QString& packageHostPath) {
 }  // namespace
 
 PackageFileWriter::PackageFileWriter(const QString& packagePath)
-    : m_packageHostPath(platformPath(packagePath)), m_partial(partialPathOf(m_packageHostPath)) {}
+    : m_packageFolder(QFileInfo(packagePath).path()),
+      m_packageHostPath(platformPath(packagePath)),
+      m_partial(partialPathOf(m_packageHostPath)) {}
 
 PackageFileWriter::~PackageFileWriter() {
     discard();
 }
 
-bool PackageFileWriter::open() {
+bool PackageFileWriter::open(qint64 length) {
+    m_length = length;
+    const std::optional<uint64_t> room = package_entry_files::freeBytesAt(m_packageFolder);
+    if (length < 0 || (room && uint64_t(length) > *room)) {
+        qCDebug(tarpexUpdateLog) << "PackageFileWriter : no room for" << length << "bytes in"
+                                 << m_packageFolder;
+        m_failed = true;
+        return false;
+    }
     m_failed = !m_partial.open(QIODevice::WriteOnly | QIODevice::Truncate);
     return !m_failed;
 }
 
 bool PackageFileWriter::write(const QByteArray& block) {
     if (m_failed) {
+        return false;
+    }
+    if (block.size() > m_length - m_size) {
+        qCDebug(tarpexUpdateLog) << "PackageFileWriter : more than the announced" << m_length
+                                 << "bytes";
+        m_failed = true;
         return false;
     }
     m_md5.add(block);

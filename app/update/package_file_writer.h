@@ -1,8 +1,9 @@
 // Takes a downloaded package as it arrives: hashes it with MD5 (on a thread of its own) and
 // writes it to a partial file beside the package file, so a package of any size passes through
-// small buffers. Only a
-// package that passed its checks becomes the package file (commit); anything else is removed,
-// also when the writer is destroyed uncommitted.
+// small buffers. The package's announced length bounds it: the writer starts only when the disk
+// has room for that many bytes and fails as soon as more arrive, so a peer that sends more than
+// it announced cannot fill the disk. Only a package that passed its checks becomes the package
+// file (commit); anything else is removed, also when the writer is destroyed uncommitted.
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +20,12 @@ class PackageFileWriter {
     PackageFileWriter(const PackageFileWriter&) = delete;
     PackageFileWriter& operator=(const PackageFileWriter&) = delete;
 
-    // Creates (or truncates) the partial file; false when it cannot be written.
-    bool open();
-    // Hashes and writes; false when the write failed (the writer then stays failed).
+    // Creates (or truncates) the partial file of a package of `length` bytes; false when the
+    // package's disk has no room for them (nothing is written then) or the file cannot be
+    // written.
+    bool open(qint64 length);
+    // Hashes and writes; false when the write failed or would take the package beyond its
+    // length (the writer then stays failed).
     bool write(const QByteArray& block);
     bool write(const char* data, qint64 size) { return write(QByteArray(data, size)); }
     qint64 size() const { return m_size; }
@@ -35,9 +39,11 @@ class PackageFileWriter {
     void discard();
 
   private:
+    const QString m_packageFolder;  // program form
     const QString m_packageHostPath;
     QFile m_partial;
     BackgroundMd5 m_md5;
+    qint64 m_length = 0;
     qint64 m_size = 0;
     bool m_failed = false;
 };

@@ -1,9 +1,7 @@
 #include "update/receiver_download.h"
 
 #include <QDebug>
-#include <QStorageInfo>
 
-#include "core/platform_paths.h"
 #include "core/system_util.h"
 #include "core/tarpex_log_categories.h"
 #include "update/receiver_files.h"
@@ -201,8 +199,7 @@ bool ReceiverDownload::_startFile(Step& step) {
     m_pacing.restart();
     CSystemUtil* util = CSystemUtil::getInstance();
     step.package = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
-    if (!util->createFolder(util->getDataPath()) || !step.package->open() ||
-        QStorageInfo(platformPath(util->getDataPath())).bytesAvailable() < length) {
+    if (!util->createFolder(util->getDataPath()) || !step.package->open(length)) {
         qCDebug(tarpexUpdateLog, "%s : cannot store %lld bytes", step.name, length);
         return false;
     }

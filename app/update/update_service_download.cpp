@@ -126,7 +126,8 @@ uint UpdateServiceDownload::_realDownloadFileStart() {
 
     CSystemUtil* util = CSystemUtil::getInstance();
     m_pPackageWriter = std::make_unique<PackageFileWriter>(util->getKestroZiveZraZipFilePath());
-    if (!util->createFolder(util->getDataPath()) || !m_pPackageWriter->open()) {
+    if (!util->createFolder(util->getDataPath()) ||
+        !m_pPackageWriter->open(qint64(m_package.m_nAppSize))) {
         return ZraDownloadServiceFailed;
     }
 

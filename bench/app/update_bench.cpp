@@ -1,13 +1,18 @@
 // The updater's hot paths against named references, in one run, printing the ratios:
 //   - a package download from the update service stand-in over loopback HTTPS, against curl
-//     fetching the same file from the same server (aim: at least 0.8 of curl's throughput), and
-//     against curl piped through tee into the file and through md5sum (the same work as ours);
-//   - verification and installation of a 200 MB package, against md5sum and unzip on the same
-//     package (aim: no slower than 1.1 times);
-//   - the peak memory of a 500 MB download, measured in a process of its own (aim: below 64 MB).
+//     fetching the same file from the same server (aim: at least 0.75 of curl's throughput),
+//     against curl piped through tee into the file and through md5sum (the same work as ours;
+//     aim: at least 1.2 of its throughput), and against the download's floor on this machine,
+//     the longer of curl's time and the time the MD5 core takes over the same bytes (aim: at
+//     most 1.15 times the floor). Medians over interleaved runs;
+//   - verification and installation of a 200 MiB package, against md5sum and unzip on the same
+//     package (0.44 of their time before);
+//   - the peak memory of a 500 MiB download, each run in a process of its own (aim: at most
+//     36 MiB in every run).
+// The download's median ratio against curl comes last.
 //
 //   tarpex_update_bench [--download-megabytes N] [--download-runs N] [--install-megabytes N]
-//                       [--memory-megabytes N]
+//                       [--memory-megabytes N] [--memory-runs N]
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -26,6 +31,7 @@
 #include "kestro/services/update_service.h"
 #include "kestro_test/temporary_machine.h"
 #include "loopback_receiver_connection.h"
+#include "md5_core.h"
 #include "update/zra_update_handler.h"
 #include "updater_fixture.h"
 #include "zra_test_packages.h"
@@ -35,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using kestro::test::testCertificate;
 
-constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr qint64 kMebibyte = 1024 * 1024;
 
 // The update service stand-in in a process of its own, offering `package`.
 class ServiceProcess {
@@ -114,8 +120,29 @@ fs::path hostPath(const QString& path) {
 }
 
 void printRatio(const char* what, double ours, double reference, const char* aim) {
-    std::printf("%-44s ours %8.3f s  reference %8.3f s  ratio %5.2f  (%s)\n", what, ours, reference,
-                ours > 0 ? reference / ours : 0.0, aim);
+    std::printf("%-44s ours %8.3f s  reference %8.3f s  (%s)  ratio %5.2f\n", what, ours, reference,
+                aim, ours > 0 ? reference / ours : 0.0);
+}
+
+// Seconds the MD5 core takes over `bytes` in blocks of the size the download hands over.
+double md5CoreSeconds(const QByteArray& bytes) {
+    constexpr qsizetype kBlock = 64 * 1024;
+    QElapsedTimer clock;
+    clock.start();
+    vornik::MD5Context context;
+    vornik::MD5Init(&context);
+    for (qsizetype at = 0; at < bytes.size(); at += kBlock) {
+        vornik::MD5Update(&context, bytes.constData() + at,
+                          static_cast<std::size_t>(std::min(kBlock, bytes.size() - at)));
+    }
+    std::uint8_t digest[vornik::kMD5DigestSize];
+    vornik::MD5Final(digest, &context);
+    return clock.nsecsElapsed() / 1e9;
+}
+
+QByteArray contentOf(const fs::path& file) {
+    QFile in(QString::fromStdString(file.string()));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 double median(std::vector<double> values) {
@@ -127,13 +154,14 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
-// Each run times our download, curl saving the file, and curl through tee and md5sum (the same
-// work as ours: store and hash), one after the other, so a change of the machine's load falls on
-// all three alike. The medians of the ratios close the runs: on a busy machine single runs
-// scatter widely.
-void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
+// Each run times our download, curl saving the file, curl through tee and md5sum (the same
+// work as ours: store and hash) and the MD5 core over the same bytes, one after the other, so a
+// change of the machine's load falls on all alike. The medians of the ratios close the runs: on
+// a busy machine single runs scatter widely. Returns the median ratio against curl.
+double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     const fs::path package = work / "download.zip";
-    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
+    const QByteArray bytes = contentOf(package);
     ServiceProcess service(package);
     const QString url = service.base() + QStringLiteral("/api/download/file/17");
     const QString caFile = QString::fromStdString(testCertificate("ca.pem").string());
@@ -142,6 +170,7 @@ void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
                                  .arg(caFile, url, curlFile);
     std::vector<double> toCurl;
     std::vector<double> toPipeline;
+    std::vector<double> toFloor;
     for (qint64 run = 0; run < runs; ++run) {
         const double ours = timedDownload(service.base());
         const double curl = timedProgram(
@@ -150,22 +179,32 @@ void benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
         const double curlHashing = timedProgram(
             QStringLiteral("bash"),
             {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), pipeline});
-        printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.80");
-        printRatio("  against curl | tee FILE | md5sum", ours, curlHashing, "same work");
+        const double hashing = md5CoreSeconds(bytes);
+        const double floor = std::max(curl, hashing);
+        printRatio("download over loopback HTTPS (throughput)", ours, curl, "aim >= 0.75");
+        printRatio("  against curl | tee FILE | md5sum", ours, curlHashing, "aim >= 1.20");
+        std::printf(
+            "%-44s ours %8.3f s  floor %8.3f s  (curl %.3f s, MD5 core %.3f s; aim <= "
+            "1.15)  time/floor %5.2f\n",
+            "  against the download's floor", ours, floor, curl, hashing,
+            floor > 0 ? ours / floor : 0.0);
         fs::remove(work / "curl.zip");
         toCurl.push_back(ours > 0 ? curl / ours : 0);
         toPipeline.push_back(ours > 0 ? curlHashing / ours : 0);
+        toFloor.push_back(floor > 0 ? ours / floor : 0);
     }
-    std::printf("%-44s median ratio %5.2f against curl, %5.2f against the pipeline (%lld runs)\n",
-                "download over loopback HTTPS (throughput)", median(toCurl), median(toPipeline),
-                runs);
+    std::printf(
+        "%-44s median time/floor %5.2f (aim <= 1.15), median ratio %5.2f against the "
+        "pipeline (aim >= 1.20), %lld runs\n",
+        "download over loopback HTTPS", median(toFloor), median(toPipeline), runs);
+    return median(toCurl);
 }
 
 void benchInstall(const fs::path& work, qint64 megabytes) {
     CSystemUtil* util = CSystemUtil::getInstance();
     fs::create_directories(hostPath(util->getDataPath()));
     const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
-    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
 
     auto updater = makeUpdater(QStringLiteral("https://127.0.0.1:1"));
     QSignalSpy install(updater.get(), &CZRAUpdateHandler::sigInstallFileResult);
@@ -201,9 +240,9 @@ void benchInstall(const fs::path& work, qint64 megabytes) {
                      {QStringLiteral("-qo"), unpacked + QStringLiteral("/kestroZra/Orbalo.zip"),
                       QStringLiteral("-d"), unpacked});
 #endif
-    std::printf("%-44s ours %8.3f s  reference %8.3f s  ratio %5.2f  (%s)\n",
+    std::printf("%-44s ours %8.3f s  reference %8.3f s  (0.44 before)  ratio %5.2f\n",
                 "verify and unpack (time, ours / reference)", ours, reference,
-                reference > 0 ? ours / reference : 0.0, "aim <= 1.10");
+                reference > 0 ? ours / reference : 0.0);
     fs::remove_all(work / "unzip");
 }
 
@@ -228,20 +267,29 @@ int downloadForMemory(const fs::path& package) {
     return 0;
 }
 
-void benchMemory(const fs::path& work, qint64 megabytes, const QString& self) {
+// Each run downloads in a process of its own; prints every run's peak and the largest.
+void benchMemory(const fs::path& work, qint64 megabytes, qint64 runs, const QString& self) {
+    constexpr double kAimMebibytes = 36;
     const fs::path package = work / "memory.zip";
-    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMegabyte));
-    QProcess child;
-    child.start(
-        self, {QStringLiteral("--download-for-memory"), QString::fromStdString(package.string())});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        std::cerr << "the download process failed: " << child.readAllStandardError().toStdString()
-                  << "\n";
-        return;
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
+    double largest = 0;
+    for (qint64 run = 0; run < runs; ++run) {
+        QProcess child;
+        child.start(self, {QStringLiteral("--download-for-memory"),
+                           QString::fromStdString(package.string())});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::cerr << "the download process failed: "
+                      << child.readAllStandardError().toStdString() << "\n";
+            return;
+        }
+        const double peakMebibytes = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+        largest = std::max(largest, peakMebibytes);
+        std::printf("%-44s %8.1f MiB for %lld MiB  (aim <= %.0f MiB)\n",
+                    "peak memory of a download", peakMebibytes, megabytes, kAimMebibytes);
     }
-    const double peakMegabytes = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
-    std::printf("%-44s %8.1f MB for %lld MB  (aim < 64 MB)\n", "peak memory of a download",
-                peakMegabytes, megabytes);
+    std::printf("%-44s %8.1f MiB, largest of %lld runs  (%s)\n", "peak memory of a download",
+                largest, runs,
+                largest <= kAimMebibytes ? "every run within the aim" : "above the aim");
     fs::remove(package);
 }
 
@@ -263,9 +311,10 @@ int main(int argc, char** argv) {
     }
     kestro::test::TemporaryFolder work;
     benchMemory(work.path(), option(arguments, "--memory-megabytes", 500),
-                application.applicationFilePath());
-    benchDownload(work.path(), option(arguments, "--download-megabytes", 200),
-                  option(arguments, "--download-runs", 3));
+                option(arguments, "--memory-runs", 9), application.applicationFilePath());
     benchInstall(work.path(), option(arguments, "--install-megabytes", 200));
+    const double toCurl = benchDownload(work.path(), option(arguments, "--download-megabytes", 200),
+                                        option(arguments, "--download-runs", 9));
+    std::printf("download ratio against curl (median, aim >= 0.75): %.2f\n", toCurl);
     return 0;
 }

@@ -333,13 +333,13 @@ BENCHMARK(BM_DirectLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 constexpr double kMicroframeSeconds = 125e-6;
 // Download: every 02 80 frame carries the connection's two ports (4 bytes) and then data.
 constexpr double kDownloadCeiling = (ZD_WIFI_FRAME_PAYLOAD_MAX - 4) / kMicroframeSeconds;
-// Upload: one write of the largest size goes out as frames of the TCP chunk size, one per
-// microframe, and the writer pauses after it.
+// Upload: one write of the largest size goes out as frames of at most the TCP chunk size, one
+// per microframe; what the link can carry is that write's frames back to back (the writer's
+// pause after a write may overlap the frames still on their way, so it is no part of the bound).
 constexpr double kFramesPerWrite =
     (ZD_KESTRO_WIFI_TCP_WRITE_MAX + ZD_WIFI_FRAME_TCP_CHUNK_MAX - 1) / ZD_WIFI_FRAME_TCP_CHUNK_MAX;
 constexpr double kUploadCeiling =
-    ZD_KESTRO_WIFI_TCP_WRITE_MAX /
-    (kFramesPerWrite * kMicroframeSeconds + ZD_WIFI_WRITER_PAUSE_US * 1e-6);
+    ZD_KESTRO_WIFI_TCP_WRITE_MAX / (kFramesPerWrite * kMicroframeSeconds);
 
 // Collects the byte rates of every run, by name, for the ratios.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -375,11 +375,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printAgainstCeiling("paced download",
-                        reporter.rate("BM_TunnelDownload/1/min_time:2.000/real_time"),
-                        kDownloadCeiling, ">= 0.95");
-    printAgainstCeiling("paced upload", reporter.rate("BM_TunnelUpload/1/min_time:2.000/real_time"),
-                        kUploadCeiling, "none set");
     const double unpaced = reporter.rate("BM_TunnelDownload/0/min_time:2.000/real_time");
     const double direct = reporter.rate("BM_DirectLoopback/min_time:0.500/real_time");
     if (unpaced > 0 && direct > 0) {
@@ -390,6 +385,12 @@ int main(int argc, char** argv) {
     if (upload > 0) {
         std::printf("unpaced upload %.1f MB/s\n", upload / 1e6);
     }
+    printAgainstCeiling("paced upload", reporter.rate("BM_TunnelUpload/1/min_time:2.000/real_time"),
+                        kUploadCeiling, "none set");
+    // The paced download's ratio last.
+    printAgainstCeiling("paced download",
+                        reporter.rate("BM_TunnelDownload/1/min_time:2.000/real_time"),
+                        kDownloadCeiling, ">= 0.95");
     benchmark::Shutdown();
     return 0;
 }

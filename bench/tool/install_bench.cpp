@@ -1,9 +1,13 @@
 // The update tool's install phase: second-generation dongles (VX20, on the paced dongle
 // stand-in) each sent a package over HID and waited for, one dongle alone against eight at once.
-// Prints both times, their ratio, and the best ratio that the tool's serial steps
-// allow: every HID write of the process passes one write lock, so the eight transfers go out one
-// report at a time while the waits for the dongles' restarts overlap. (The device scan on the GUI
-// thread and the one download worker come before this phase and are not measured here.)
+// Runs at a time factor that shortens the dongles' restart wait, and at real time, where the
+// wait is as long as the real tool's: the time factor shortens the waits but not the link's
+// pacing, so the transfers weigh more in the shortened run than they do for the real tool. For
+// each it prints both times, their ratio, and the floor of that ratio that the tool's serial
+// steps set: every HID write of the process passes one write lock, so the eight transfers go out
+// one report at a time while the waits for the dongles' restarts overlap. The ratio at real time
+// comes last. (The device scan on the GUI thread and the one download worker come before this
+// phase and are not measured here.)
 #include <stdlib.h>
 
 #include <QString>
@@ -34,7 +38,8 @@ namespace km = kestro::machine;
 namespace kd = kestro::dongle;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTimeFactor = 0.05;
+constexpr double kShortenedTimeFactor = 0.05;
+constexpr double kRealTimeFactor = 1.0;
 constexpr size_t kPackageBytes = 4 << 20;
 constexpr int kWaitSeconds = 3;  // the dongle's restart wait after a package with firmware
 constexpr int kRounds = 3;
@@ -64,14 +69,14 @@ struct Timing {
 
 class Rig {
   public:
-    explicit Rig(size_t dongles) {
+    Rig(size_t dongles, double timeFactor) {
         char pattern[] = "/tmp/kestro-install-bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             throw std::runtime_error("temporary folder");
         }
         folder_ = pattern;
         builder_ = std::make_unique<km::MachineBuilder>(folder_ / "machine");
-        builder_->timeFactor(kTimeFactor);
+        builder_->timeFactor(timeFactor);
         for (size_t index = 0; index < dongles; ++index) {
             const std::string drive(1, static_cast<char>('E' + index));
             builder_->add(kDongles[index].shape, {.drive = drive + ":"});
@@ -183,10 +188,10 @@ class Rig {
 };
 
 // The best of a few rounds: the whole phase, and one dongle's transfer within it.
-Timing measure(size_t dongles) {
+Timing measure(size_t dongles, double timeFactor) {
     Timing best{1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
-        Rig rig(dongles);
+        Rig rig(dongles, timeFactor);
         const std::vector<Timing> timings = rig.installAll();
         Timing phase;
         for (const Timing& timing : timings) {
@@ -200,33 +205,43 @@ Timing measure(size_t dongles) {
     return best;
 }
 
-}  // namespace
-
-int main() try {
-    std::printf(
-        "install phase: package %zu KiB, firmware wait %d s at time factor %.2f, paced "
-        "dongle stand-in\n",
-        kPackageBytes / 1024, kWaitSeconds, kTimeFactor);
-    std::printf("shapes:");
-    for (const Plugged& plugged : kDongles) {
-        std::printf(" %s;", plugged.name);
-    }
-    std::printf("\n");
-    const Timing one = measure(1);
-    const Timing eight = measure(std::size(kDongles));
+// Eight against one at `timeFactor`; prints both and returns the ratio.
+double compare(double timeFactor) {
+    const Timing one = measure(1, timeFactor);
+    const Timing eight = measure(std::size(kDongles), timeFactor);
     // One dongle's install is its transfer (serial across the process: one HID write lock) and
     // the rest (waits that overlap). Eight at best: eight transfers one after another, the rest
     // once.
     const double serial = one.sendingSeconds;
     const double overlapping = std::max(0.0, one.totalSeconds - serial);
-    const double ceiling = (std::size(kDongles) * serial + overlapping) / one.totalSeconds;
-    std::printf("one dongle:    %.3f s (transfer %.3f s)\n", one.totalSeconds, serial);
-    std::printf("eight dongles: %.3f s (longest transfer %.3f s)\n", eight.totalSeconds,
-                eight.sendingSeconds);
+    const double floor = (std::size(kDongles) * serial + overlapping) / one.totalSeconds;
+    const double ratio = eight.totalSeconds / one.totalSeconds;
     std::printf(
-        "ratio eight/one: %.2f   best the serial HID writes allow: %.2f   (eight "
-        "installed one after another: %.2f)\n",
-        eight.totalSeconds / one.totalSeconds, ceiling, static_cast<double>(std::size(kDongles)));
+        "time factor %.2f: one dongle %.3f s (transfer %.3f s), eight dongles %.3f s "
+        "(longest transfer %.3f s)\n",
+        timeFactor, one.totalSeconds, serial, eight.totalSeconds, eight.sendingSeconds);
+    std::printf(
+        "time factor %.2f: ratio eight/one %.2f   floor set by the HID write lock %.2f   "
+        "(eight installed one after another: %.2f)\n",
+        timeFactor, ratio, floor, static_cast<double>(std::size(kDongles)));
+    return ratio;
+}
+
+}  // namespace
+
+int main() try {
+    std::printf(
+        "install phase: package %zu KiB, firmware wait %d s (machine time), paced dongle "
+        "stand-in\n",
+        kPackageBytes / 1024, kWaitSeconds);
+    std::printf("shapes:");
+    for (const Plugged& plugged : kDongles) {
+        std::printf(" %s;", plugged.name);
+    }
+    std::printf("\n");
+    compare(kShortenedTimeFactor);
+    const double ratio = compare(kRealTimeFactor);
+    std::printf("install ratio eight/one at time factor %.2f: %.2f\n", kRealTimeFactor, ratio);
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "install bench: %s\n", error.what());

@@ -83,8 +83,12 @@ int Dongle::sendWifiReport(std::span<const uint8_t> report) {
 }
 
 // The I/O loop: accepts hosts and hands their output reports to the handlers. Only this thread
-// reads from the sockets; unplug() stops it before the sockets are closed.
+// reads from the sockets; unplug() stops it before the sockets are closed. Every host waiting on
+// any listener when the poll returned is accepted before any report is read: a report read then
+// was there at the poll, so every host that opened an interface before it was written is
+// connected before a handler answers it.
 void Dongle::serve(std::stop_token stop) {
+    HidEndpoint::acceptsHostsBeforeReportsOnThisThread();
     struct Watched {
         HidEndpoint* endpoint;
         int descriptor;
@@ -105,14 +109,17 @@ void Dongle::serve(std::stop_token stop) {
         if (::poll(descriptors.data(), descriptors.size(), -1) < 0 && errno != EINTR) {
             return;
         }
-        for (size_t i = 0; i < watched.size(); ++i) {
-            if ((descriptors[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-                continue;
-            }
-            if (watched[i].listener) {
-                watched[i].endpoint->acceptHosts();
-            } else {
-                watched[i].endpoint->receiveFrom(watched[i].descriptor);
+        for (const bool listeners : {true, false}) {
+            for (size_t i = 0; i < watched.size(); ++i) {
+                if (watched[i].listener != listeners ||
+                    (descriptors[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                    continue;
+                }
+                if (listeners) {
+                    watched[i].endpoint->acceptHosts();
+                } else {
+                    watched[i].endpoint->receiveFrom(watched[i].descriptor);
+                }
             }
         }
     }

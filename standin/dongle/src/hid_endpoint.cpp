@@ -38,6 +38,9 @@ long waitsOfThisThread() {
     return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : -1;
 }
 
+// Set on a dongle's I/O loop (see acceptsHostsBeforeReportsOnThisThread).
+thread_local bool tAcceptsHostsBeforeReports = false;
+
 [[noreturn]] void throwErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
@@ -202,6 +205,10 @@ void HidEndpoint::waitForLinkSlot(LinkDirection& link) {
     link.lastSenderWaits = waitsOfThisThread();
 }
 
+void HidEndpoint::acceptsHostsBeforeReportsOnThisThread() {
+    tAcceptsHostsBeforeReports = true;
+}
+
 bool HidEndpoint::hostsWaiting() const {
     std::lock_guard lock(hostsMutex_);
     pollfd listener{listener_, POLLIN, 0};
@@ -212,7 +219,7 @@ int HidEndpoint::sendInput(std::span<const uint8_t> report) {
     waitForLinkSlot(input_);
     // A host that has opened the interface gets the report even when the I/O loop has not
     // picked its connection up yet. (Looking costs far less than an accept that finds none.)
-    if (hostsWaiting()) {
+    if (!tAcceptsHostsBeforeReports && hostsWaiting()) {
         acceptHosts();
     }
     std::lock_guard lock(hostsMutex_);

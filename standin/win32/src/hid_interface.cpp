@@ -171,7 +171,8 @@ BOOL HidInterfaceObject::read(void* buffer, DWORD length, DWORD* bytesRead,
     {
         std::lock_guard lock(mutex_);
         // Reports that came while the socket was lent to readers go through the ring first, so
-        // a read gets exactly what the I/O thread would have left there.
+        // a read gets exactly what the I/O thread would have left there. (Also while another
+        // thread watches the socket: one that has not woken yet has not taken its reports.)
         takeArrivedReports();
         if (removed_) {
             return failWith(ERROR_DEVICE_NOT_CONNECTED);
@@ -305,14 +306,21 @@ std::optional<bool> HidInterfaceObject::serveWait(const void* waitingFor, Deadli
         addPollWaiter(waiter);
     }
     bool satisfied = false;
+    // The socket is read only once the poll has found it readable; reports that came while it
+    // was lent make the first poll return at once.
+    bool socketReadable = false;
     for (;;) {
         bool watchSocket = false;
         {
             std::lock_guard lock(mutex_);
-            takeArrivedReports();
+            // Reports after the one that satisfies the wait stay on the socket: the next read
+            // takes them. (`ready` may take what it waits for: asked once per pass.)
+            satisfied = socketReadable && takeArrivedReports(&ready);
             watchSocket = !removed_ && socket_ >= 0;
-            std::lock_guard dispatcher(dispatcherMutex());
-            satisfied = ready();
+            if (!satisfied) {
+                std::lock_guard dispatcher(dispatcherMutex());
+                satisfied = ready();
+            }
         }
         const auto now = std::chrono::steady_clock::now();
         if (satisfied || (deadline && *deadline <= now)) {
@@ -327,6 +335,7 @@ std::optional<bool> HidInterfaceObject::serveWait(const void* waitingFor, Deadli
             remaining.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
         }
         ::ppoll(watched, 2, deadline ? &remaining : nullptr, nullptr);
+        socketReadable = watched[1].revents != 0;
         if (watched[0].revents & POLLIN) {
             uint64_t wakes = 0;
             [[maybe_unused]] ssize_t ignored = ::read(wakeWaiter_, &wakes, sizeof wakes);
@@ -341,9 +350,9 @@ std::optional<bool> HidInterfaceObject::serveWait(const void* waitingFor, Deadli
     return satisfied;
 }
 
-void HidInterfaceObject::takeArrivedReports() {
+bool HidInterfaceObject::takeArrivedReports(const std::function<bool()>* done) {
     if (removed_ || socket_ < 0) {
-        return;
+        return false;
     }
     for (;;) {
         PendingRead* read = reads_.empty() ? nullptr : &reads_.front();
@@ -354,12 +363,12 @@ void HidInterfaceObject::takeArrivedReports() {
             continue;
         }
         if (received < 0 && errno == EAGAIN) {
-            return;
+            return false;
         }
         if (received <= 0) {  // the dongle closed the connection
             removed_ = true;
             failPendingReads(ERROR_DEVICE_NOT_CONNECTED);
-            return;
+            return false;
         }
         if (read == nullptr) {
             ring_.push(std::span<const uint8_t>(arrived_.data(), static_cast<size_t>(received)));
@@ -369,6 +378,9 @@ void HidInterfaceObject::takeArrivedReports() {
         reads_.pop_front();
         std::lock_guard dispatcher(dispatcherMutex());
         completeOverlapped(*completed, ERROR_SUCCESS, static_cast<DWORD>(received));
+        if (done != nullptr && reads_.empty() && (*done)()) {
+            return true;
+        }
     }
 }
 

@@ -79,8 +79,10 @@ class HidInterfaceObject : public KernelObject,
     void setLendingTimer(std::chrono::steady_clock::time_point end);
     void endLendingIfIdle();
     // Under mutex_: takes every report waiting on the socket; on finding the dongle gone, marks
-    // the handle removed and fails the pending reads.
-    void takeArrivedReports();
+    // the handle removed and fails the pending reads. With `done`, stops as soon as no read is
+    // pending and it holds (asked under the dispatcher lock), leaving later reports on the
+    // socket; true then.
+    bool takeArrivedReports(const std::function<bool()>* done = nullptr);
     // Under mutex_: completes every pending read with `error`.
     void failPendingReads(DWORD error);
 

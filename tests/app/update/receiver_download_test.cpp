@@ -191,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                          ZraDownloadDeviceNoFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ReceiverDownloadTest, PackageLargerThanTheFreeSpaceIsStateFour) {
+    serveReceiverPackage();
+    startUpdater();
+    machine_.builder()
+        .systemFreeBytes(fs::file_size(workFolder() / "receiver-light.zip") - 1)
+        .save();
+    EXPECT_EQ(download(), failed(ZraDownloadDeviceTransferFailed));
+    EXPECT_FALSE(fs::exists(packageFile()));
+    EXPECT_FALSE(fs::exists(packageFile().string() + ".part"));
+}
+
 TEST_F(ReceiverDownloadTest, NoReceiverBehindTheTunnelIsStateFour) {
     startUpdater();
     machine_.builder().receiver(services::kReceiverAddress, services::kReceiverFileServerPort, 1);

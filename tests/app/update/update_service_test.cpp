@@ -160,6 +160,8 @@ struct FailureCase {
     const char* name;
     // Changes the routes of the offered package (id 17) to the fault.
     std::function<void(services::UpdateService&, const OfferedPackage&)> fault;
+    // The disk of the package has a byte less free than the package needs.
+    bool diskOneByteShort = false;
 };
 
 class DownloadFailureTest : public UpdateServiceTest,
@@ -169,6 +171,9 @@ TEST_P(DownloadFailureTest, FailsWithStateTwoAndLeavesNothingBehind) {
     const OfferedPackage offered = offerFlavourPackage();
     GetParam().fault(service_, offered);
     startUpdater({.timeFactor = 0.05});
+    if (GetParam().diskOneByteShort) {
+        machine_.builder().systemFreeBytes(fs::file_size(offered.file) - 1).save();
+    }
     ASSERT_EQ(check(), 0);
     installOlderApplication();
     EXPECT_EQ(download(), std::make_tuple(false, uint(ZraDownloadServiceFailed), QString()));
@@ -199,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                         offered.appSize = fs::file_size(offered.file) + 1;
                         reoffer(service, offered);
                     }},
+        // The bytes beyond the announced size end the download at once: the service stalls
+        // after them, so a download that waited for the body's end would never end.
+        FailureCase{"MoreBytesThanAppSize",
+                    [](auto& service, auto offered) {
+                        const uint64_t size = fs::file_size(offered.file);
+                        offered.appSize = size / 2;
+                        reoffer(service, offered);
+                        Answer stalled = Answer::ofFile(offered.file);
+                        stalled.stallAfter = size * 3 / 4;
+                        service.http().route("/api/download/file/17", stalled);
+                    }},
+        FailureCase{"DiskWithoutRoomForAppSize", [](auto&, auto) {}, true},
         FailureCase{"EmptyAppName",
                     [](auto& service, auto offered) {
                         offered.appName = "";

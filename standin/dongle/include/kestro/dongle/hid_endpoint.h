@@ -58,6 +58,11 @@ class HidEndpoint {
 
     // Used by the I/O loop of the dongle.
     int listenDescriptor() const { return listener_; }
+    // Marks the calling thread as an I/O loop that accepts every waiting host before it reads
+    // any report: reports sent from it in answer to what it read reach every host that had the
+    // interface open by then without a look at the listener. Other threads look at the listener
+    // before each report, as a host may have opened the interface just before.
+    static void acceptsHostsBeforeReportsOnThisThread();
     std::vector<int> hostDescriptors() const;
     // Takes every host connection that is waiting.
     void acceptHosts();
