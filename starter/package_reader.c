@@ -43,7 +43,12 @@ static tPackageResult updateKestro_PackageWriteCurrent(unzFile zip, const char* 
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         return PACKAGE_DAMAGED;
     }
-    starter_remove_file(destination);
+    if (starter_entry_kind_of(destination) != STARTER_ENTRY_MISSING &&
+        starter_remove_file(destination) != 0) {
+        printf("error removing %s - error = %lu\n", destination, starter_last_error());
+        unzCloseCurrentFile(zip);
+        return PACKAGE_WRITE_FAILED;
+    }
     file = starter_open_file(destination, "wb");
     if (file == NULL) {
         printf("error opening %s\n", destination);
@@ -69,8 +74,10 @@ static tPackageResult updateKestro_PackageWriteCurrent(unzFile zip, const char* 
         printf("error in the data check of %s\n", destination);
         result = PACKAGE_DAMAGED;
     }
-    if (result == PACKAGE_OK) {
-        _updateKestro_change_file_date(destination, (uint32_t)dosDate);
+    /* A date is not part of the tool: a file that keeps its own still counts as written. */
+    if (result == PACKAGE_OK &&
+        _updateKestro_change_file_date(destination, (uint32_t)dosDate) != 0) {
+        printf("the date of %s cannot be set\n", destination);
     }
     return result;
 }

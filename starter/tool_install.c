@@ -64,8 +64,8 @@ static int updateKestro_SwapToolFolder(const char* unpacked, const char* install
         return -1;
     }
     if (starter_rename(unpacked, installed) != 0) {
-        if (kept) {
-            starter_rename(replaced, installed);
+        if (kept && starter_rename(replaced, installed) != 0) {
+            printf("the installed tool folder could not be put back: %s\n", replaced);
         }
         return -1;
     }
@@ -97,6 +97,8 @@ tPackageResult updateKestro_PackageInstall(const char* package, const char* inst
                                  updateKestro_MergeFolder(unpackFolder, installFolder) != 0)) {
         result = PACKAGE_WRITE_FAILED;
     }
-    _updateKestro_recursiveDelete(unpackFolder);
+    if (_updateKestro_recursiveDelete(unpackFolder) != 0) {
+        printf("the unpack folder could not be deleted whole: %s\n", unpackFolder);
+    }
     return result;
 }

@@ -152,7 +152,10 @@ void _updateKestro_Handle(const char* zipFilePath) {
     } else {
         printf("no tool is installed, nothing is started\n");
     }
-    starter_remove_file(paths.temporaryCopy);
+    if (starter_entry_kind_of(paths.temporaryCopy) != STARTER_ENTRY_MISSING &&
+        starter_remove_file(paths.temporaryCopy) != 0) {
+        printf("the temporary copy could not be deleted: %s\n", paths.temporaryCopy);
+    }
     free(publicFolder);
     free(temporaryFolder);
 }

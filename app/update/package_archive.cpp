@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -152,6 +153,17 @@ class InstallRoot {
     fs::path m_root;         // as it really is
 };
 
+// Removes whatever stands at `path` (a link itself, never its target); true when nothing stands
+// there any more. A path the system cannot even look at (a part too long) cannot be written.
+bool clearOutput(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::status_known(status)) {
+        return false;
+    }
+    return !fs::exists(status) || fs::remove(path, error);
+}
+
 class Extraction {
   public:
     Extraction(Selection selection, const QString& zip, const QString& destination,
@@ -188,6 +200,7 @@ class Extraction {
     int extractEntry(const QByteArray& name, const unz_file_info64& info, bool* extracted);
     int writeLink(const QByteArray& name, const fs::path& output);
     int writeFile(const QByteArray& name, const QString& output, const unz_file_info64& info);
+    bool createFolders(const QByteArray& name);
     bool createFolder(const QString& folder);
     int checkLinks();
     int checkRoom();
@@ -315,8 +328,9 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
     }
     const QByteArray filePart = filePartOf(name);
     if (filePart.isEmpty()) {
-        if (m_selection != Selection::OneEntry) {
-            createFolder(m_destination + QString::fromLocal8Bit(name));
+        if (m_selection != Selection::OneEntry && !createFolders(name)) {
+            qCDebug(tarpexUpdateLog, "error creating folder %s\n", name.constData());
+            return kOutputFailed;
         }
         return 0;
     }
@@ -333,12 +347,12 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
         return error;
     }
     const fs::path host = hostPathOf(output);
-    std::error_code removeError;
     if (!m_root.holdsFolderOf(host)) {
         qCDebug(tarpexUpdateLog) << operationName()
                                  << ": entry would be written outside:" << entryName;
         error = kOutputFailed;
-    } else if ((fs::is_symlink(host) || fs::exists(host)) && !fs::remove(host, removeError)) {
+    } else if (!clearOutput(host)) {
+        qCDebug(tarpexUpdateLog) << operationName() << ": cannot replace" << entryName;
         error = kOutputFailed;
     } else {
         const bool isLink =
@@ -398,13 +412,13 @@ int Extraction::writeFile(const QByteArray& name, const QString& output,
     const QString hostPath = platformPath(output);
     QFile file(hostPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The package need not list the entry's folders: every missing level is made.
         const QByteArray folder = folderPartOf(name);
-        if (!folder.isEmpty() && m_selection != Selection::OneEntry) {
-            createFolder(m_destination + QString::fromLocal8Bit(folder));
-        }
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const bool foldersMade =
+            !folder.isEmpty() && m_selection != Selection::OneEntry && createFolders(folder);
+        if (!foldersMade || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             qCDebug(tarpexUpdateLog, "error opening %s\n", name.constData());
-            return 0;
+            return kOutputFailed;
         }
     }
     for (;;) {
@@ -421,22 +435,49 @@ int Extraction::writeFile(const QByteArray& name, const QString& output,
             return kOutputFailed;
         }
     }
+    if (!file.flush()) {
+        qCDebug(tarpexUpdateLog, "error in writing extracted file\n");
+        return kOutputFailed;
+    }
     file.close();
-    package_entry_files::setDate(output, dateOf(info));
+    // A date is not part of the application: a file that keeps its own still installs.
+    if (!package_entry_files::setDate(output, dateOf(info))) {
+        qCWarning(tarpexUpdateLog, "the date of %s cannot be set\n", name.constData());
+    }
     const unsigned mode = unsigned(info.external_fa >> 16);
-    if (m_selection == Selection::All && package_entry_files::kRestoresLinksAndModes && mode != 0) {
-        package_entry_files::applyMode(hostPath, mode & kPermissionBits);
+    if (m_selection == Selection::All && package_entry_files::kRestoresLinksAndModes && mode != 0 &&
+        !package_entry_files::applyMode(hostPath, mode & kPermissionBits)) {
+        qCDebug(tarpexUpdateLog, "error setting the mode of %s\n", name.constData());
+        return kOutputFailed;
     }
     return 0;
 }
 
-// Creates one folder level inside the destination.
+// Creates every missing level of the folder `name` (parts between "/" or "\\") inside the
+// destination.
+bool Extraction::createFolders(const QByteArray& name) {
+    QString folder = m_destination;
+    for (const QByteArray& part : QByteArray(name).replace('\\', '/').split('/')) {
+        if (part.isEmpty()) {
+            continue;
+        }
+        folder += QString::fromLocal8Bit(part);
+        if (!createFolder(folder)) {
+            return false;
+        }
+        folder += QLatin1Char('/');
+    }
+    return true;
+}
+
+// Creates one folder level inside the destination; true when a folder stands there.
 bool Extraction::createFolder(const QString& folder) {
     const fs::path host = hostPathOf(folder);
     if (!m_root.holdsFolderOf(host)) {
         return false;
     }
-    return QDir().mkdir(QString::fromStdString(host.string())) || QDir(folder).exists();
+    const QString hostPath = QString::fromStdString(host.string());
+    return QDir().mkdir(hostPath) || QFileInfo(hostPath).isDir();
 }
 
 // The bytes the files to be written declare (minizip stops every entry at its declared size),

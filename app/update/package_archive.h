@@ -10,6 +10,10 @@
 // space of the destination stop it with kOutputFailed before anything is written. Modes keep
 // only the permission bits that are neither set-id, sticky nor group- or other-writable. A
 // damaged archive (failed check sum, truncated data) stops it with minizip's error code.
+//
+// The folders an entry needs are made, every missing level; an entry whose file, folder or mode
+// cannot be made (a part too long, a file where a folder must go) stops the extraction with
+// kOutputFailed, so an application is never reported installed with a part missing.
 #pragma once
 
 #include <QString>

@@ -27,12 +27,13 @@ extern const bool kRestoresLinksAndModes;
 
 // Creates a symbolic link at `hostPath`; false with errno set on failure.
 bool createLink(const QString& hostPath, const QByteArray& target);
-// Sets the permission bits of a written file.
-void applyMode(const QString& hostPath, unsigned permissions);
+// Sets the permission bits of a written file; false when the system refuses.
+bool applyMode(const QString& hostPath, unsigned permissions);
 // The free space, in bytes, of the disk that holds the folder `path` (program form); none when
 // the system cannot tell.
 std::optional<uint64_t> freeBytesAt(const QString& path);
-// Gives a written file the entry's date; failures are ignored. `path` in the program's form.
-void setDate(const QString& path, const EntryDate& date);
+// Gives a written file the entry's date; false when it cannot be set. `path` in the program's
+// form.
+bool setDate(const QString& path, const EntryDate& date);
 
 }  // namespace package_entry_files

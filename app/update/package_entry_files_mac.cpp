@@ -16,8 +16,8 @@ bool package_entry_files::createLink(const QString& hostPath, const QByteArray& 
     return ::symlink(target.constData(), hostPath.toLocal8Bit().constData()) == 0;
 }
 
-void package_entry_files::applyMode(const QString& hostPath, unsigned permissions) {
-    ::chmod(hostPath.toLocal8Bit().constData(), permissions);
+bool package_entry_files::applyMode(const QString& hostPath, unsigned permissions) {
+    return ::chmod(hostPath.toLocal8Bit().constData(), permissions) == 0;
 }
 
 std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
@@ -28,7 +28,7 @@ std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
     return uint64_t{disk.f_bavail} * disk.f_bsize;
 }
 
-void package_entry_files::setDate(const QString& path, const EntryDate& date) {
+bool package_entry_files::setDate(const QString& path, const EntryDate& date) {
     std::tm local{};
     local.tm_year = date.year - 1900;
     local.tm_mon = date.month - 1;
@@ -39,8 +39,8 @@ void package_entry_files::setDate(const QString& path, const EntryDate& date) {
     local.tm_isdst = -1;  // the system decides whether daylight saving applies
     const std::time_t time = std::mktime(&local);
     if (time == std::time_t(-1)) {
-        return;
+        return false;
     }
     const utimbuf times{time, time};
-    ::utime(platformPath(path).toLocal8Bit().constData(), &times);
+    return ::utime(platformPath(path).toLocal8Bit().constData(), &times) == 0;
 }

@@ -87,6 +87,25 @@ std::vector<HostileArchive> hostileArchives() {
              return filesNamed({"a.txt", "b.txt"});
          },
          oversizedDirectory(5)},
+        // A name part longer than the 255 bytes a file system allows cannot be created, as a
+        // file or as a folder.
+        {"NamePartOver255Bytes",
+         [](const fs::path&) { return filesNamed({std::string(300, 'n')}); }},
+        {"FolderNamePartOver255Bytes",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = std::string(300, 'n') + "/", .mode = 0755}};
+         }},
+        // A file stands where a later entry needs a folder: that entry cannot be created.
+        {"FileInTheWayOfAFolder",
+         [](const fs::path&) {
+             return filesNamed({"f", "f/g.txt"});
+         }},
+        {"FileInTheWayOfAFolderEntry",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = "f", .content = "file"},
+                                          {.name = "f/", .mode = 0755},
+                                          {.name = "f/g.txt", .content = "in f"}};
+         }},
         {"DuplicateNames",
          [](const fs::path&) {
              return std::vector<ZipEntry>{{.name = "a.txt", .content = "first"},

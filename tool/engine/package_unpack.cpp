@@ -184,16 +184,20 @@ int Unpacking::writeFile(const QByteArray& name, const unz_file_info64& info) {
     }
     // The entry's folders are made whatever their depth: an entry whose folder is missing is
     // never left out while the unpacking counts as done.
-    QDir().mkpath(QFileInfo(hostPath).path());
-    if (!output.open(QIODevice::WriteOnly)) {
+    if (!QDir().mkpath(QFileInfo(hostPath).path()) || !output.open(QIODevice::WriteOnly)) {
         qCDebug(mendorEngineLog, "error opening %s\n", name.constData());
         unzCloseCurrentFile(m_archive);
         return kUnpackFailed;
     }
     result = copyEntry(output);
+    if (result == UNZ_OK && !output.flush()) {
+        qCWarning(mendorEngineLog, "error in writing extracted file\n");
+        result = kUnpackFailed;
+    }
     output.close();
-    if (result == UNZ_OK) {
-        package_entry_files::setDate(path, dateOf(info));
+    // A date is not part of the tool: a file that keeps its own still counts as unpacked.
+    if (result == UNZ_OK && !package_entry_files::setDate(path, dateOf(info))) {
+        qCWarning(mendorEngineLog, "the date of %s cannot be set\n", name.constData());
     }
     const int closed = unzCloseCurrentFile(m_archive);
     if (result != UNZ_OK) {
@@ -244,7 +248,9 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
 }
 
 void removeFolderWithContents(const QString& folder) {
-    QDir(platformPath(folder)).removeRecursively();
+    if (!QDir(platformPath(folder)).removeRecursively()) {
+        qCWarning(mendorEngineLog) << "removeFolderWithContents : not removed whole:" << folder;
+    }
 }
 
 bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {

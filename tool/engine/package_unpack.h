@@ -16,7 +16,7 @@ inline constexpr int kUnpackNoMemory = -104;
 int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
                            const QString& prefix, const char* password);
 
-// Removes a folder with everything in it; errors are ignored.
+// Removes a folder with everything in it; what cannot be removed is logged and stays.
 void removeFolderWithContents(const QString& folder);
 
 // True when some entry name of the zip begins with `prefix`; false also when the zip cannot be

@@ -11,7 +11,9 @@ bool package_entry_files::createLink(const QString&, const QByteArray&) {
     return false;  // never asked: kRestoresLinksAndModes is false
 }
 
-void package_entry_files::applyMode(const QString&, unsigned) {}
+bool package_entry_files::applyMode(const QString&, unsigned) {
+    return false;  // never asked: kRestoresLinksAndModes is false
+}
 
 std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
     ULARGE_INTEGER available{};
@@ -21,18 +23,18 @@ std::optional<uint64_t> package_entry_files::freeBytesAt(const QString& path) {
     return uint64_t{available.QuadPart};
 }
 
-void package_entry_files::setDate(const QString& path, const EntryDate& date) {
+bool package_entry_files::setDate(const QString& path, const EntryDate& date) {
     const HANDLE file = CreateFileA(path.toLocal8Bit().constData(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return;
+        return false;
     }
     FILETIME local{};
     FILETIME universal{};
-    if (DosDateTimeToFileTime(HIWORD(date.dosDate), LOWORD(date.dosDate), &local) &&
-        LocalFileTimeToFileTime(&local, &universal)) {
-        // The last-access time stays as it is.
-        SetFileTime(file, &universal, nullptr, &universal);
-    }
+    // The last-access time stays as it is.
+    const bool set = DosDateTimeToFileTime(HIWORD(date.dosDate), LOWORD(date.dosDate), &local) &&
+                     LocalFileTimeToFileTime(&local, &universal) &&
+                     SetFileTime(file, &universal, nullptr, &universal);
     CloseHandle(file);
+    return set;
 }

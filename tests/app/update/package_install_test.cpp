@@ -172,6 +172,14 @@ TEST_F(PackageInstallTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) 
     EXPECT_FALSE(fs::exists(installFolder() / "filler.bin"));
 }
 
+// A file whose folders the package does not list is written with every missing level made.
+TEST_F(PackageInstallTest, FileBelowTwoMissingFoldersIsInstalledWithThem) {
+    writePackageOf({{.name = "a/b/c.txt", .content = "deep"}});
+    ASSERT_TRUE(install());
+    std::ifstream in(installFolder() / "a" / "b" / "c.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "deep");
+}
+
 class HostilePackageTest : public PackageInstallTest,
                            public ::testing::WithParamInterface<HostileArchive> {};
 
