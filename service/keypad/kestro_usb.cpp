@@ -1,30 +1,25 @@
 #include "keypad/kestro_usb.h"
 
 #include "keypad/keypad_driver.h"
+#include "keypad/keypad_monitor.h"
 #include "keypad/keypad_report.h"
 #include "log/zd_log.h"
 
-tZd_Kestro_Usb_DriverTag zd_Kestro_Usb_Driver;
-
 namespace {
 
+// The driver's state, shared with the threads it starts.
+tZd_Kestro_Usb_DriverTag zd_Kestro_Usb_Driver;
 bool _gp_isDriverRunning = false;
 
 }  // namespace
 
-void zd_Kestro_Usb_Give(uint32_t code) {
-    if (tZd_KestroButtonFunc callback = zd_Kestro_Usb_Driver.pUsbSendPressButton) {
-        callback(code);
-    }
-}
-
 void zd_Kestro_Usb_ConnectButtonExpired(void) {
-    zd_Kestro_Usb_Give(ZD_KESTRO_CODE_LONG_PRESS);
+    zd_Kestro_Usb_Give(zd_Kestro_Usb_Driver, ZD_KESTRO_CODE_LONG_PRESS);
 }
 
 void zd_Kestro_Usb_Hotkey13ButtonExpired(void) {
     if (zd_Kestro_Usb_Driver.isConnectRVA.load() == 0) {
-        zd_Kestro_Usb_Give(ZD_KESTRO_CODE_UNLOCK_CHORD);
+        zd_Kestro_Usb_Give(zd_Kestro_Usb_Driver, ZD_KESTRO_CODE_UNLOCK_CHORD);
     }
 }
 
@@ -54,7 +49,7 @@ int32_t zd_Kestro_Usb_InitWithView(tZd_KestroButtonFunc pUsbSendPressButton,
         result = driver.link.init();
     }
     if (result == 0) {
-        result = zd_Kestro_Usb_StartMonitor();
+        result = zd_Kestro_Usb_StartMonitor(driver);
     }
     if (result != 0) {
         driver.link.destroy();

@@ -30,12 +30,9 @@ struct tZd_Kestro_Usb_DriverTag {
     std::atomic<int32_t> isConnectRVA{0};  // the host's last connection report
 };
 
-extern tZd_Kestro_Usb_DriverTag zd_Kestro_Usb_Driver;
-
-// Gives `code` to the first callback.
-void zd_Kestro_Usb_Give(uint32_t code);
-
-// The monitor thread: start (ZD_ERROR_THREAD_CREATE after logging when it cannot) and stop
-// (asks it to end and joins it; it then holds no keypad).
-int32_t zd_Kestro_Usb_StartMonitor(void);
-void zd_Kestro_Usb_StopMonitor(void);
+// Gives `code` to the driver's first callback.
+inline void zd_Kestro_Usb_Give(const tZd_Kestro_Usb_DriverTag& driver, uint32_t code) {
+    if (tZd_KestroButtonFunc callback = driver.pUsbSendPressButton) {
+        callback(code);
+    }
+}

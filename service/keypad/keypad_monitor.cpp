@@ -8,7 +8,7 @@
 #include <string>
 
 #include "keypad/button_decoder.h"
-#include "keypad/keypad_driver.h"
+#include "keypad/keypad_monitor.h"
 #include "keypad/keypad_platform.h"
 #include "keypad/keypad_report.h"
 #include "log/zd_log.h"
@@ -212,7 +212,8 @@ void watchVolume(const tZd_Kestro_Usb_DeviceViewTag& view, MonitorState& state) 
 }
 
 // Reports a gone volume and a keypad that never appeared, each once.
-void reportSearchFailures(const tZd_Kestro_Usb_DeviceViewTag& view, MonitorState& state) {
+void reportSearchFailures(const tZd_Kestro_Usb_DriverTag& driver, MonitorState& state) {
+    const tZd_Kestro_Usb_DeviceViewTag& view = driver.view;
     if (!state.volumePresent && !state.plugOutReported) {
         const char* volumePath = view.getVolumePath();
         if (volumePath != nullptr) {
@@ -221,14 +222,14 @@ void reportSearchFailures(const tZd_Kestro_Usb_DeviceViewTag& view, MonitorState
         } else {
             logError("storage plug out disk = NULL\n");
         }
-        zd_Kestro_Usb_Give(ZD_KESTRO_CODE_REMOVED);
+        zd_Kestro_Usb_Give(driver, ZD_KESTRO_CODE_REMOVED);
         state.plugOutReported = true;
     }
     if (!state.failureReported && state.pollCount == state.giveUpCount) {
         logError("response device hid failed \n");
         state.failureReported = true;
         if (view.isDriverPresent() == 1) {
-            zd_Kestro_Usb_Give(ZD_KESTRO_CODE_HID_FAILED);
+            zd_Kestro_Usb_Give(driver, ZD_KESTRO_CODE_HID_FAILED);
         }
     }
 }
@@ -236,32 +237,38 @@ void reportSearchFailures(const tZd_Kestro_Usb_DeviceViewTag& view, MonitorState
 // What a report's buttons ask of the driver's timers and callback.
 class DriverButtonEvents : public ButtonEvents {
   public:
-    void give(uint32_t code) override { zd_Kestro_Usb_Give(code); }
-    bool startLongPress() override { return zd_Kestro_Usb_Driver.connectButton.start(); }
+    explicit DriverButtonEvents(tZd_Kestro_Usb_DriverTag& driver) : m_driver(driver) {}
+
+    void give(uint32_t code) override { zd_Kestro_Usb_Give(m_driver, code); }
+    bool startLongPress() override { return m_driver.connectButton.start(); }
     void endLongPress() override {
-        switch (zd_Kestro_Usb_Driver.connectButton.release()) {
+        switch (m_driver.connectButton.release()) {
             case PressTimer::Release::Short:
-                zd_Kestro_Usb_Give(ZD_KESTRO_CODE_CONNECT_BUTTON);
+                zd_Kestro_Usb_Give(m_driver, ZD_KESTRO_CODE_CONNECT_BUTTON);
                 break;
             case PressTimer::Release::Long:
-                zd_Kestro_Usb_Give(ZD_KESTRO_CODE_LONG_PRESS);
+                zd_Kestro_Usb_Give(m_driver, ZD_KESTRO_CODE_LONG_PRESS);
                 break;
             case PressTimer::Release::NotTiming:
                 break;
         }
     }
-    bool chordTiming() override { return zd_Kestro_Usb_Driver.hotkey13Button.timing(); }
-    bool startChord() override { return zd_Kestro_Usb_Driver.hotkey13Button.start(); }
+    bool chordTiming() override { return m_driver.hotkey13Button.timing(); }
+    bool startChord() override { return m_driver.hotkey13Button.start(); }
     void breakChord() override {
-        if (zd_Kestro_Usb_Driver.hotkey13Button.release() == PressTimer::Release::Long) {
-            zd_Kestro_Usb_Give(ZD_KESTRO_CODE_UNLOCK_CHORD);
+        if (m_driver.hotkey13Button.release() == PressTimer::Release::Long) {
+            zd_Kestro_Usb_Give(m_driver, ZD_KESTRO_CODE_UNLOCK_CHORD);
         }
     }
-    void cancelChord() override { zd_Kestro_Usb_Driver.hotkey13Button.cancel(); }
+    void cancelChord() override { m_driver.hotkey13Button.cancel(); }
+
+  private:
+    tZd_Kestro_Usb_DriverTag& m_driver;
 };
 
 // One report that starts with the device's magic; `buttonState` is the remembered state.
-void processReport(const uint8_t (&report)[kReportSize], uint8_t& buttonState) {
+void processReport(tZd_Kestro_Usb_DriverTag& driver, const uint8_t (&report)[kReportSize],
+                   uint8_t& buttonState) {
     const uint8_t length = report[2];
     if (length != ZD_KESTRO_KEYPAD_BUTTON_PAYLOAD) {
         zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_ERROR,
@@ -272,13 +279,12 @@ void processReport(const uint8_t (&report)[kReportSize], uint8_t& buttonState) {
     const uint8_t state = report[4];
     zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_ERROR,
                "_Kestro_Usb_ProcessReadSendButtonState : button_state = 0x%02x\n", state);
-    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
     const tZd_Kestro_Usb_ButtonContextTag context = {
-        .keypadModel = zd_Kestro_Usb_Driver.link.keypadModel(),
-        .wifiDongle = view.isWifiDevice() == 1,
-        .connected = zd_Kestro_Usb_Driver.isConnectRVA.load() != 0,
+        .keypadModel = driver.link.keypadModel(),
+        .wifiDongle = driver.view.isWifiDevice() == 1,
+        .connected = driver.isConnectRVA.load() != 0,
     };
-    DriverButtonEvents events;
+    DriverButtonEvents events(driver);
     if (zd_Kestro_Usb_ProcessButtons(state, buttonState, context, events)) {
         buttonState = state;
     }
@@ -299,7 +305,7 @@ unsigned realign(uint8_t (&report)[kReportSize]) {
 }
 
 // Reads button reports until the keypad fails (true) or the thread is asked to stop (false).
-bool readReports(hid_device* device) {
+bool readReports(tZd_Kestro_Usb_DriverTag& driver, hid_device* device) {
     uint8_t report[kReportSize] = {};
     unsigned held = 0;
     uint8_t buttonState = 0;
@@ -320,7 +326,7 @@ bool readReports(hid_device* device) {
         }
         if (report[0] == ZD_KESTRO_KEYPAD_DEVICE_MAGIC0 &&
             report[1] == ZD_KESTRO_KEYPAD_DEVICE_MAGIC1) {
-            processReport(report, buttonState);
+            processReport(driver, report, buttonState);
             held = 0;
         } else {
             held = realign(report);
@@ -330,27 +336,25 @@ bool readReports(hid_device* device) {
 }
 
 // The connected phase of an opened keypad; false when the thread is asked to stop.
-bool serveKeypad(const KeypadFound& found, MonitorState& state) {
-    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
+bool serveKeypad(tZd_Kestro_Usb_DriverTag& driver, const KeypadFound& found, MonitorState& state) {
     if (!pause(kSettleUs)) {
         hid_close(found.device);
         return false;
     }
-    zd_Kestro_Usb_Driver.link.attach(found.device,
-                                     zd_Kestro_Usb_KeypadModelOf(kVendorId, found.productId));
+    driver.link.attach(found.device, zd_Kestro_Usb_KeypadModelOf(kVendorId, found.productId));
     zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_INFO,
                "%sdevice is connected, detect count = %d\n", kThreadPrefix, state.pollCount);
-    zd_Kestro_Usb_Give(ZD_KESTRO_CODE_CONNECTED);
+    zd_Kestro_Usb_Give(driver, ZD_KESTRO_CODE_CONNECTED);
 
-    if (!readReports(found.device)) {
-        zd_Kestro_Usb_Driver.link.closeDevice();
+    if (!readReports(driver, found.device)) {
+        driver.link.closeDevice();
         return false;
     }
     logError("read failed \n");
-    zd_Kestro_Usb_Driver.link.closeDevice();
-    const tZd_Kestro_Usb_LossTag loss = zd_Kestro_Usb_KeypadLost(view, state.volumeRoot);
+    driver.link.closeDevice();
+    const tZd_Kestro_Usb_LossTag loss = zd_Kestro_Usb_KeypadLost(driver.view, state.volumeRoot);
     if (loss.removed) {
-        zd_Kestro_Usb_Give(ZD_KESTRO_CODE_REMOVED);
+        zd_Kestro_Usb_Give(driver, ZD_KESTRO_CODE_REMOVED);
     }
     // A loss is reported once: by this code, or later by the volume watch, never by both.
     state.plugOutReported = loss.removed;
@@ -360,8 +364,9 @@ bool serveKeypad(const KeypadFound& found, MonitorState& state) {
     return true;
 }
 
-void* monitorThread(void*) {
-    const tZd_Kestro_Usb_DeviceViewTag& view = zd_Kestro_Usb_Driver.view;
+void* monitorThread(void* argument) {
+    tZd_Kestro_Usb_DriverTag& driver = *static_cast<tZd_Kestro_Usb_DriverTag*>(argument);
+    const tZd_Kestro_Usb_DeviceViewTag& view = driver.view;
     MonitorState state;
     state.giveUpCount = view.isTestDevice() == 1 ? kTestDeviceGiveUpCount : kGiveUpCount;
     if (const char* volumePath = view.getVolumePath()) {
@@ -371,12 +376,12 @@ void* monitorThread(void*) {
         const KeypadFound found = search(view, state);
         watchVolume(view, state);
         if (found.device != nullptr) {
-            if (!serveKeypad(found, state)) {
+            if (!serveKeypad(driver, found, state)) {
                 break;
             }
             continue;
         }
-        reportSearchFailures(view, state);
+        reportSearchFailures(driver, state);
         if (!pause(kSearchIntervalUs)) {
             break;
         }
@@ -386,13 +391,13 @@ void* monitorThread(void*) {
 
 }  // namespace
 
-int32_t zd_Kestro_Usb_StartMonitor(void) {
+int32_t zd_Kestro_Usb_StartMonitor(tZd_Kestro_Usb_DriverTag& driver) {
     const int32_t result = zd_Util_ThreadLockCondInitialize(&_gp_monitorStopCond);
     if (result != 0) {
         return result;
     }
     _gp_monitorStopRequested = false;
-    if (pthread_create(&_gp_HIDMonitorThread, nullptr, monitorThread, nullptr) != 0) {
+    if (pthread_create(&_gp_HIDMonitorThread, nullptr, monitorThread, &driver) != 0) {
         zd_Log_Msg(ZD_LOG_MODULE_KESTRO, ZD_LOG_LEVEL_ERROR,
                    "zd_Kestro_Usb_Init : Unable to create HID monitor thread. \n");
         zd_Util_ThreadLockCondDestroy(&_gp_monitorStopCond);

@@ -1,4 +1,4 @@
-#include "program_log_format.h"
+#include "core/program_log_format.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>
