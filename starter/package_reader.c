@@ -9,6 +9,7 @@
 
 #include "file_system.h"
 #include "tool_folder.h"
+#include "windows_file_name.h"
 
 enum { PIECE_SIZE = 8192, ENTRY_NAME_SIZE = 1024 };
 
@@ -105,10 +106,12 @@ static int updateKestro_IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-/* An entry name stays below the destination: not rooted, no drive or stream (":"), no "..". */
+/* An entry name stays below the destination: not rooted, no "..", and, as Windows writes it,
+ * no drive or stream (":"), no device and no other entry's file. */
 static int updateKestro_EntryNameIsSafe(const char* name) {
     const char* part = name;
-    if (name[0] == '\0' || updateKestro_IsSeparator(name[0]) || strchr(name, ':') != NULL) {
+    if (name[0] == '\0' || updateKestro_IsSeparator(name[0]) ||
+        !windows_entry_name_is_plain(name, strlen(name))) {
         return 0;
     }
     while (*part != '\0') {
@@ -162,7 +165,7 @@ static tPackageResult updateKestro_PackageUnpackCurrent(unzFile zip, const char*
         return PACKAGE_OK;
     }
     if (!updateKestro_EntryNameIsSafe(name)) {
-        printf("entry refused, it leads outside the install folder: %s\n", name);
+        printf("entry refused, it names no file of its own inside the install folder: %s\n", name);
         return PACKAGE_HOSTILE;
     }
     length = snprintf(path, sizeof path, "%s/%s", folder, name);

@@ -39,6 +39,39 @@ int handler(void* user, const char* section, const char* name, const char* value
     return 0;
 }
 
+/* inih's line reader: hands over one whole line of the file, ended by its newline, or null at
+ * the end. inih reads at most `size` - 1 bytes per call and would read the rest of a longer line
+ * as a line of its own, so that the tail of a comment could set a key: a line that does not fit
+ * is handed over as an empty line instead, and neither its start nor its tail is read. The
+ * newline is always kept, so that no build of inih joins the next line to a line read whole. */
+static char* updateKestro_ConfigReadLine(char* line, int size, void* stream) {
+    FILE* file = stream;
+    size_t length = 0;
+    size_t read = 0;
+    int fits = 1;
+    int c;
+    if (size < 2) {
+        return NULL;
+    }
+    while ((c = getc(file)) != EOF && c != '\n') {
+        ++read;
+        if (length < (size_t)size - 2) {
+            line[length++] = (char)c;
+        } else {
+            fits = 0;
+        }
+    }
+    if (c == EOF && read == 0) {
+        return NULL;
+    }
+    if (!fits) {
+        length = 0;
+    }
+    line[length++] = '\n';
+    line[length] = '\0';
+    return line;
+}
+
 int updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config) {
     FILE* file = starter_open_file(path, "r");
     int result;
@@ -46,7 +79,10 @@ int updateKestro_ConfigRead(const char* path, tUpdateKestroConfig* config) {
         return -1;
     }
     /* A positive result is the first line the handler declined: only a warning. */
-    result = ini_parse_file(file, handler, config);
+    result = ini_parse_stream(updateKestro_ConfigReadLine, file, handler, config);
+    if (ferror(file)) {
+        result = -1;
+    }
     fclose(file);
     return result < 0 ? -1 : 0;
 }

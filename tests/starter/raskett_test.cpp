@@ -331,6 +331,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 "zip file can't find-1"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// A line longer than the ini reader's line stays one line: the tail of a comment is never read
+// as a key of its own.
+TEST_F(RaskettTest, OverLongIniLineSetsNoKeyWithItsTail) {
+    writeIni("[updateKestro]\ninitImg=splash.bmp\nzipFilePath=tool.zip\n;" + std::string(198, 'c') +
+             "zipFilePath=other.zip\n");
+    kestro::test::writeBitmap(programFolder() / "splash.bmp", splashImage());
+    writePackage({{kToolEntry, toolProgram("1.0.0.0")}});
+    kestro::test::writePackage(programFolder() / "other.zip",
+                               {{kToolEntry, toolProgram("6.6.6.6")}});
+
+    const RaskettRun result = run();
+
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(readFile(installedTool()), toolProgram("1.0.0.0"));
+    EXPECT_EQ(startedCommandLines(), std::vector<std::string>{kStartedCommandLine});
+}
+
 TEST_F(RaskettTest, NoIniFileEndsWithExitCodeOne) {
     EXPECT_EQ(run().exitCode, 1);
 }
@@ -490,9 +507,9 @@ class RaskettHostileArchiveTest : public RaskettTest,
 };
 
 // The hostile-archive table, each archive with the tool beside its entries. raskett writes link
-// entries as plain files, so only the archives every program refuses must be refused here (the
-// installed tool then stays); whatever happens, nothing lands outside the install folder and no
-// link is made.
+// entries as plain files, so only the archives every program refuses and those whose names
+// Windows does not write as themselves must be refused here (the installed tool then stays);
+// whatever happens, nothing lands outside the install folder and no link is made.
 TEST_P(RaskettHostileArchiveTest, WritesAndLinksNothingOutside) {
     using kestro::test::Refusal;
     machine_.builder().systemFreeBytes(kestro::test::kHostileFreeBytes).save();
@@ -512,7 +529,7 @@ TEST_P(RaskettHostileArchiveTest, WritesAndLinksNothingOutside) {
     const RaskettRun result = run();
 
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    if (GetParam().refusal == Refusal::ByEveryProgram) {
+    if (GetParam().refusal == Refusal::ByEveryProgram || GetParam().refusal == Refusal::OnWindows) {
         EXPECT_EQ(readFile(installedTool()), toolProgram("1.0.0.0")) << result.output;
     } else if (GetParam().refusal == Refusal::Never) {
         EXPECT_EQ(readFile(installedTool()), toolProgram("2.0.0.0")) << result.output;

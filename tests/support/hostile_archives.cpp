@@ -191,6 +191,36 @@ std::vector<HostileArchive> hostileArchives() {
                      },
                      {},
                      Refusal::Never});
+    // Names Windows does not write as themselves: reserved device names, with any extension, in
+    // any folder and in any case, a trailing dot or space (dropped there, so the entry lands on
+    // another), and a file's stream.
+    std::vector<HostileArchive> windowsNames = {
+        {"DeviceName", [](const fs::path&) { return filesNamed({"CON"}); }},
+        {"DeviceNameWithExtension", [](const fs::path&) { return filesNamed({"NUL.txt"}); }},
+        {"DeviceNameInLowerCase", [](const fs::path&) { return filesNamed({"aux.dll"}); }},
+        {"DeviceNameInAFolder",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = "sub/", .mode = 0755},
+                                          {.name = "sub/COM1", .content = "out"}};
+         }},
+        {"PrinterPortName", [](const fs::path&) { return filesNamed({"LPT1"}); }},
+        {"ConsoleInputName", [](const fs::path&) { return filesNamed({"CONIN$"}); }},
+        {"TrailingDotAliasesAnotherEntry",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = "Orbalo.exe", .content = "program"},
+                                          {.name = "Orbalo.exe.", .content = "other"}};
+         }},
+        {"TrailingSpace", [](const fs::path&) { return filesNamed({"readme.txt "}); }},
+        {"FileStream",
+         [](const fs::path&) {
+             return std::vector<ZipEntry>{{.name = "a.txt", .content = "file"},
+                                          {.name = "a.txt:hidden", .content = "stream"}};
+         }},
+    };
+    for (HostileArchive& archive : windowsNames) {
+        archive.refusal = Refusal::OnWindows;
+        cases.push_back(std::move(archive));
+    }
     return cases;
 }
 

@@ -18,15 +18,25 @@ QString windowsFormOf(const std::filesystem::path& hostPath) {
 
 }  // namespace
 
+// A Windows path whose names reach no file there (a device, an invalid name) has no host path:
+// every file call on the empty path fails. Qt's calls thus fail on "NUL" as well, which a Windows
+// Qt program would open as the null device.
 QString platformPath(const QString& path) {
-    const auto hostPath = kestro::win32::toHostPath(path.toStdString());
-    return hostPath ? QString::fromStdString(hostPath->string()) : path;
+    const std::string windowsPath = path.toStdString();
+    const auto hostPath = kestro::win32::toHostPath(windowsPath);
+    if (hostPath) {
+        return QString::fromStdString(hostPath->string());
+    }
+    const bool hasDrive = windowsPath.size() >= 2 && windowsPath[1] == ':';
+    return hasDrive && kestro::win32::targetOf(windowsPath) != kestro::win32::PathTarget::File
+               ? QString()
+               : path;
 }
 
 QString platformWritePath(const QString& path) {
     const auto hostPath = kestro::win32::toHostPath(path.toStdString());
     if (!hostPath) {
-        return path;
+        return platformPath(path);
     }
     const kestro::machine::Volume* volume =
         kestro::machine::currentMachine()->volumeContaining(*hostPath);

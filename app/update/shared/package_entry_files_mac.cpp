@@ -12,6 +12,10 @@
 
 const bool package_entry_files::kRestoresLinksAndModes = true;
 
+bool package_entry_files::namesItsOwnFile(const QByteArray&) {
+    return true;
+}
+
 bool package_entry_files::createLink(const QString& hostPath, const QByteArray& target) {
     return ::symlink(target.constData(), hostPath.toLocal8Bit().constData()) == 0;
 }

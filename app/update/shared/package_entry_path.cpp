@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include "update/package_entry_files.h"
+
 namespace package_entry_path {
 
 namespace {
@@ -18,7 +20,7 @@ bool isAbsolute(const QByteArray& path) {
 }  // namespace
 
 bool isSafeEntryName(const QByteArray& name) {
-    if (name.isEmpty() || isAbsolute(name)) {
+    if (name.isEmpty() || isAbsolute(name) || !package_entry_files::namesItsOwnFile(name)) {
         return false;
     }
     for (const QByteArray& part : partsOf(name)) {

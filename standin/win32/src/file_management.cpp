@@ -98,7 +98,7 @@ bool isMapped(const fs::path& hostPath) {
 
 }  // namespace
 
-std::optional<fs::path> hostPathOfAnsiName(LPCSTR windowsPath) {
+std::optional<fs::path> hostPathOfAnsiName(LPCSTR windowsPath, PathUse use) {
     if (windowsPath == nullptr || *windowsPath == '\0') {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::nullopt;
@@ -118,9 +118,9 @@ std::optional<fs::path> hostPathOfAnsiName(LPCSTR windowsPath) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return std::nullopt;
     }
-    auto hostPath = toHostPath(path);
+    auto hostPath = toHostPath(path, use);
     if (!hostPath) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
+        SetLastError(errorOfTarget(targetOf(path, use)));
     }
     return hostPath;
 }

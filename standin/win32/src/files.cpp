@@ -94,6 +94,18 @@ int creationFlags(DWORD disposition) {
     }
 }
 
+// "NUL", in any folder and with any extension: whatever the disposition, the null device opens.
+HANDLE openNullDevice(bool wantsRead, bool wantsWrite) {
+    const int mode = wantsRead && wantsWrite ? O_RDWR : wantsWrite ? O_WRONLY : O_RDONLY;
+    const int descriptor = ::open("/dev/null", mode | O_CLOEXEC);
+    if (descriptor < 0) {
+        return fail(ERROR_GEN_FAILURE);
+    }
+    HANDLE handle = registerObject(std::make_shared<FileObject>(descriptor, wantsRead, wantsWrite));
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+}
+
 HANDLE openPlainFile(std::string_view windowsPath, DWORD access, DWORD disposition) {
     const int creation = creationFlags(disposition);
     const bool wantsWrite = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
@@ -101,9 +113,14 @@ HANDLE openPlainFile(std::string_view windowsPath, DWORD access, DWORD dispositi
     if (creation < 0 || (disposition == TRUNCATE_EXISTING && !wantsWrite)) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    const auto hostPath = toHostPath(absoluteWindowsPath(windowsPath));
+    const std::string absolute = absoluteWindowsPath(windowsPath);
+    const PathTarget target = targetOf(absolute);
+    if (target == PathTarget::NullDevice) {
+        return openNullDevice(wantsRead, wantsWrite);
+    }
+    const auto hostPath = toHostPath(absolute);
     if (!hostPath) {
-        return fail(ERROR_PATH_NOT_FOUND);
+        return fail(errorOfTarget(target));
     }
     std::error_code ignored;
     if (fs::is_directory(*hostPath, ignored)) {

@@ -146,22 +146,24 @@ std::vector<WIN32_FIND_DATAA> listing(const fs::path& folder, const std::string&
 using namespace kestro::win32;
 
 extern "C" HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
-    return withHostPathOfAnsiName(lpFileName, INVALID_HANDLE_VALUE, [&](const fs::path& hostPath) {
-        const fs::path folder = hostPath.parent_path();
-        std::error_code ignored;
-        if (!fs::is_directory(folder, ignored)) {
-            SetLastError(ERROR_PATH_NOT_FOUND);
-            return INVALID_HANDLE_VALUE;
-        }
-        auto find = std::make_shared<FindObject>(listing(folder, hostPath.filename().string()));
-        if (!find->next(lpFindFileData)) {
-            SetLastError(ERROR_FILE_NOT_FOUND);
-            return INVALID_HANDLE_VALUE;
-        }
-        HANDLE handle = registerObject(std::move(find));
-        SetLastError(ERROR_SUCCESS);
-        return handle;
-    });
+    const std::optional<fs::path> hostPath = hostPathOfAnsiName(lpFileName, PathUse::SearchPattern);
+    if (!hostPath) {
+        return INVALID_HANDLE_VALUE;
+    }
+    const fs::path folder = hostPath->parent_path();
+    std::error_code ignored;
+    if (!fs::is_directory(folder, ignored)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto find = std::make_shared<FindObject>(listing(folder, hostPath->filename().string()));
+    if (!find->next(lpFindFileData)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE handle = registerObject(std::move(find));
+    SetLastError(ERROR_SUCCESS);
+    return handle;
 }
 
 extern "C" BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {

@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> resolveHostPath(std::string_view path) {
     if (hasDriveLetter(path)) {
         return toHostPath(path);
     }
-    if (isRooted(path)) {
+    if (isRooted(path) || targetOf(path) != PathTarget::File) {
         return std::nullopt;
     }
     std::string relative(path);
@@ -69,11 +69,18 @@ extern "C" int kestro_win32_host_path(const char* path, char* hostPath, size_t s
 
 #undef fopen
 
+// "NUL" opens the null device; a name that reaches no file fails as CreateFile does, with the
+// C runtime's error number for it.
 extern "C" FILE* kestro_win32_fopen(const char* path, const char* mode) {
+    const auto target =
+        path == nullptr ? kestro::win32::PathTarget::File : kestro::win32::targetOf(path);
+    if (target == kestro::win32::PathTarget::NullDevice) {
+        return std::fopen("/dev/null", mode);
+    }
     const auto resolved = path == nullptr ? std::nullopt : kestro::win32::resolveHostPath(path);
     if (!resolved) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        errno = ENOENT;
+        SetLastError(kestro::win32::errorOfTarget(target));
+        errno = target == kestro::win32::PathTarget::InvalidName ? EINVAL : ENOENT;
         return nullptr;
     }
     return std::fopen(resolved->c_str(), mode);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestro/machine/current_machine.h"
+#include "kestro_win32/errors.h"
 
 namespace kestro::win32 {
 
@@ -16,17 +17,120 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-}  // namespace
-
-std::optional<fs::path> toHostPath(std::string_view windowsPath) {
+std::string_view withoutVerbatimPrefix(std::string_view path) {
     for (std::string_view prefix : {"\\\\?\\", "\\\\.\\", "//?/"}) {
-        if (windowsPath.starts_with(prefix)) {
-            windowsPath.remove_prefix(prefix.size());
+        if (path.starts_with(prefix)) {
+            path.remove_prefix(prefix.size());
             break;
         }
     }
+    return path;
+}
+
+// The parts of a path after its drive ("E:"), empty ones left out.
+std::vector<std::string_view> partsOf(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        path.remove_prefix(2);
+    }
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A part as Windows names it: without its trailing dots and spaces ("." and ".." stay).
+std::string_view trimmedPart(std::string_view part) {
+    if (part == "." || part == "..") {
+        return part;
+    }
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) {
+        part.remove_suffix(1);
+    }
+    return part;
+}
+
+bool isInvalidName(std::string_view part) {
+    return std::any_of(part.begin(), part.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 ||
+               std::string_view("<>\"|?*").find(c) != std::string_view::npos;
+    });
+}
+
+bool sameLetters(std::string_view name, std::string_view upper) {
+    return name.size() == upper.size() &&
+           std::equal(name.begin(), name.end(), upper.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+// The reserved device name a part reaches ("NUL" for "nul .txt"); empty for a file name.
+std::string_view deviceOf(std::string_view part) {
+    std::string_view base = part.substr(0, part.find('.'));
+    while (!base.empty() && base.back() == ' ') {
+        base.remove_suffix(1);
+    }
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (sameLetters(base, device)) {
+            return device;
+        }
+    }
+    const bool numberedPort = base.size() == 4 && std::isdigit(static_cast<unsigned char>(base[3]));
+    for (std::string_view port : {"COM", "LPT"}) {
+        if (numberedPort && sameLetters(base.substr(0, 3), port)) {
+            return port;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+PathTarget targetOf(std::string_view windowsPath, PathUse use) {
+    std::vector<std::string_view> parts = partsOf(withoutVerbatimPrefix(windowsPath));
+    if (use == PathUse::SearchPattern && !parts.empty()) {
+        parts.pop_back();
+    }
+    if (std::any_of(parts.begin(), parts.end(), isInvalidName)) {
+        return PathTarget::InvalidName;
+    }
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const std::string_view device = deviceOf(trimmedPart(parts[index]));
+        if (device.empty()) {
+            continue;
+        }
+        if (index + 1 < parts.size() || use == PathUse::SearchPattern) {
+            return PathTarget::MissingFolder;
+        }
+        return device == "NUL" ? PathTarget::NullDevice : PathTarget::MissingDevice;
+    }
+    return PathTarget::File;
+}
+
+unsigned long errorOfTarget(PathTarget target) {
+    switch (target) {
+        case PathTarget::MissingDevice:
+            return ERROR_FILE_NOT_FOUND;
+        case PathTarget::InvalidName:
+            return ERROR_INVALID_NAME;
+        default:
+            return ERROR_PATH_NOT_FOUND;
+    }
+}
+
+std::optional<fs::path> toHostPath(std::string_view windowsPath, PathUse use) {
+    windowsPath = withoutVerbatimPrefix(windowsPath);
     if (windowsPath.size() < 2 || windowsPath[1] != ':' ||
-        !std::isalpha(static_cast<unsigned char>(windowsPath[0]))) {
+        !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
+        targetOf(windowsPath, use) != PathTarget::File) {
         return std::nullopt;
     }
     const auto machine = machine::currentMachine();
@@ -36,14 +140,10 @@ std::optional<fs::path> toHostPath(std::string_view windowsPath) {
     }
     // As on Windows, ".." never climbs above the root of the drive.
     std::vector<std::string_view> components;
-    std::string_view rest = windowsPath.substr(2);
-    size_t start = 0;
-    while (start < rest.size()) {
-        size_t end = start;
-        while (end < rest.size() && !isSeparator(rest[end])) {
-            ++end;
-        }
-        std::string_view component = rest.substr(start, end - start);
+    const std::vector<std::string_view> parts = partsOf(windowsPath);
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const bool pattern = use == PathUse::SearchPattern && index + 1 == parts.size();
+        const std::string_view component = pattern ? parts[index] : trimmedPart(parts[index]);
         if (component == "..") {
             if (!components.empty()) {
                 components.pop_back();
@@ -51,7 +151,6 @@ std::optional<fs::path> toHostPath(std::string_view windowsPath) {
         } else if (!component.empty() && component != ".") {
             components.push_back(component);
         }
-        start = end + 1;
     }
     for (std::string_view component : components) {
         folder /= std::string(component);

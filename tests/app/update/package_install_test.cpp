@@ -197,7 +197,7 @@ TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
         EXPECT_EQ(installed, refusal == Refusal::Never);
     }
 #else
-    EXPECT_EQ(installed, refusal == Refusal::Never);
+    EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::OnWindows);
 #endif
     EXPECT_EQ(escapedFiles({machine_.root().parent_path(), workFolder()}, installFolder()),
               std::vector<fs::path>{});

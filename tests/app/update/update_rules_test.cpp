@@ -31,6 +31,43 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryNameTest,
                                            NameCase{"C:/x", false}, NameCase{"c:x", false},
                                            NameCase{"", false}));
 
+// Names that Windows writes as another name or as no file at all; each is a plain name on
+// macOS, where it installs as it is.
+struct SystemNameCase {
+    const char* name;
+    bool safeOnWindows;
+};
+
+class SystemNameTest : public ::testing::TestWithParam<SystemNameCase> {};
+
+TEST_P(SystemNameTest, OnlyNamesWindowsWritesAsThemselvesAreSafeThere) {
+#ifdef KESTRO_FLAVOUR_WINDOWS
+    const bool safe = GetParam().safeOnWindows;
+#else
+    const bool safe = true;
+#endif
+    EXPECT_EQ(package_entry_path::isSafeEntryName(GetParam().name), safe) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SystemNameTest,
+    ::testing::Values(SystemNameCase{"CON", false}, SystemNameCase{"nul", false},
+                      SystemNameCase{"NUL.txt", false}, SystemNameCase{"aux.dll", false},
+                      SystemNameCase{"sub/COM1", false}, SystemNameCase{"Prn.tar.gz", false},
+                      SystemNameCase{"LPT1", false}, SystemNameCase{"lpt0/x.txt", false},
+                      SystemNameCase{"CONIN$", false}, SystemNameCase{"conout$.log", false},
+                      SystemNameCase{"NUL .txt", false}, SystemNameCase{"COM\xc2\xb9", false},
+                      SystemNameCase{"LPT\xb3.txt", false}, SystemNameCase{"a\\AUX\\b", false},
+                      SystemNameCase{"Orbalo.exe.", false}, SystemNameCase{"folder./x", false},
+                      SystemNameCase{"x ", false}, SystemNameCase{"x \\y", false},
+                      SystemNameCase{"...", false}, SystemNameCase{"a.txt:stream", false},
+                      SystemNameCase{"a/b:c", false}, SystemNameCase{"CONSOLE", true},
+                      SystemNameCase{"COM10", true}, SystemNameCase{"LPT", true},
+                      SystemNameCase{"xNUL.txt", true}, SystemNameCase{"nul_device/a.txt", true},
+                      SystemNameCase{".hidden", true}, SystemNameCase{"a/./b", true},
+                      SystemNameCase{"folder/", true}, SystemNameCase{"name..with..dots", true},
+                      SystemNameCase{" leading space", true}));
+
 struct LinkCase {
     const char* link;
     const char* target;

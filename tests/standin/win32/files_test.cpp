@@ -1,10 +1,13 @@
 // Plain files opened by Windows path, as CreateFileA and its companions treat them.
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,94 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPathCase{"MissingFolder", "E:\\no\\such.ini", ERROR_PATH_NOT_FOUND},
                       BadPathCase{"DriveWithoutVolume", "X:\\a.ini", ERROR_PATH_NOT_FOUND},
                       BadPathCase{"Folder", "E:\\", ERROR_ACCESS_DENIED}),
+    [](const auto& info) { return info.param.name; });
+
+// What a name reaches when a file is created under it. Windows drops the trailing dots and
+// spaces of each part; a reserved device name, with any extension and in any folder, reaches the
+// device: NUL the null device (the open succeeds, nothing is written to the disk), the others
+// devices this machine does not have (no ports, no console). Before the last part a reserved
+// name names a folder that cannot exist; <>"|?* and control characters are invalid in any part.
+struct WindowsNameCase {
+    const char* name;
+    const char* path;
+    DWORD error;        // after the create
+    const char* wrote;  // the host file written, relative to the volume; null when none
+};
+
+void PrintTo(const WindowsNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsNameTest : public FilesTest, public ::testing::WithParamInterface<WindowsNameCase> {
+  protected:
+    std::vector<std::filesystem::path> filesOnTheVolume() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(volume_)) {
+            files.push_back(entry.path().lexically_relative(volume_));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_P(WindowsNameTest, CreateReachesWhatWindowsReaches) {
+    std::filesystem::create_directories(volume_ / "sub");
+    std::filesystem::create_directories(volume_ / "folder");
+    std::vector<std::filesystem::path> expected = filesOnTheVolume();
+    if (GetParam().wrote != nullptr) {
+        expected.emplace_back(GetParam().wrote);
+        std::sort(expected.begin(), expected.end());
+    }
+
+    HANDLE file = CreateFileA(GetParam().path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    const bool writes = GetParam().error == ERROR_SUCCESS;
+
+    EXPECT_EQ(error, GetParam().error);
+    ASSERT_EQ(file != INVALID_HANDLE_VALUE, writes);
+    if (writes) {
+        DWORD count = 0;
+        EXPECT_TRUE(WriteFile(file, "data", 4, &count, nullptr));
+        EXPECT_EQ(count, 4u);
+        CloseHandle(file);
+    }
+    EXPECT_EQ(filesOnTheVolume(), expected);
+    if (GetParam().wrote != nullptr) {
+        std::ifstream written(volume_ / GetParam().wrote);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "data");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowsNameTest,
+    ::testing::Values(
+        WindowsNameCase{"PlainName", "E:\\sub\\a.txt", ERROR_SUCCESS, "sub/a.txt"},
+        WindowsNameCase{"TrailingDot", "E:\\sub\\a.txt.", ERROR_SUCCESS, "sub/a.txt"},
+        WindowsNameCase{"TrailingDotsAndSpaces", "E:\\sub\\a.txt . .", ERROR_SUCCESS, "sub/a.txt"},
+        WindowsNameCase{"FolderWithTrailingDot", "E:\\folder.\\b.txt", ERROR_SUCCESS,
+                        "folder/b.txt"},
+        WindowsNameCase{"PortNumberTenIsAName", "E:\\sub\\COM10", ERROR_SUCCESS, "sub/COM10"},
+        WindowsNameCase{"NullDevice", "E:\\NUL", ERROR_SUCCESS, nullptr},
+        WindowsNameCase{"NullDeviceWithExtensionInAFolder", "E:\\sub\\nul.txt", ERROR_SUCCESS,
+                        nullptr},
+        WindowsNameCase{"NullDeviceSpaceBeforeExtension", "E:\\sub\\NUL .txt", ERROR_SUCCESS,
+                        nullptr},
+        WindowsNameCase{"NullDeviceTrailingDot", "E:\\sub\\NUL.", ERROR_SUCCESS, nullptr},
+        WindowsNameCase{"SerialPort", "E:\\sub\\COM1", ERROR_FILE_NOT_FOUND, nullptr},
+        WindowsNameCase{"PrinterPortWithExtension", "E:\\lpt9.dll", ERROR_FILE_NOT_FOUND, nullptr},
+        WindowsNameCase{"Console", "E:\\sub\\Con.log", ERROR_FILE_NOT_FOUND, nullptr},
+        WindowsNameCase{"ConsoleInput", "E:\\CONIN$", ERROR_FILE_NOT_FOUND, nullptr},
+        WindowsNameCase{"AuxiliaryDevice", "E:\\aux", ERROR_FILE_NOT_FOUND, nullptr},
+        WindowsNameCase{"DeviceAsFolder", "E:\\AUX\\a.txt", ERROR_PATH_NOT_FOUND, nullptr},
+        WindowsNameCase{"LessThan", "E:\\sub\\a<b.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"GreaterThan", "E:\\sub\\a>b.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"Quote", "E:\\sub\\a\"b.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"Bar", "E:\\sub\\a|b.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"QuestionMark", "E:\\sub\\a?.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"Star", "E:\\sub\\*.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"ControlCharacter", "E:\\sub\\a\tb.txt", ERROR_INVALID_NAME, nullptr},
+        WindowsNameCase{"InvalidFolderName", "E:\\su?b\\a.txt", ERROR_INVALID_NAME, nullptr}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FilesTest, WritesReadsSeeksAndSizes) {

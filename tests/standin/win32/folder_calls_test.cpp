@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,22 @@ TEST_F(FolderCallsTest, CRuntimeOpensMapDriveLetters) {
     EXPECT_FALSE(fs::exists("E:"));
     EXPECT_EQ(fopen("Q:\\nothing.txt", "rb"), nullptr);
     EXPECT_EQ(errno, ENOENT);
+}
+
+// The C runtime's opens go the same way: "NUL" swallows the bytes, an invalid name opens nothing.
+TEST_F(FolderCallsTest, CRuntimeOpensReachWhatWindowsReaches) {
+    fs::create_directories(volume_ / "names");
+    FILE* device = fopen("E:\\names\\NUL.txt", "wb");
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(fwrite("data", 1, 4, device), 4u);
+    EXPECT_EQ(fclose(device), 0);
+    EXPECT_EQ(fopen("E:\\names\\a|b.txt", "wb"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+    FILE* file = fopen("E:\\names\\a.txt ", "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fclose(file), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(volume_ / "names"), {}), 1);
+    EXPECT_TRUE(fs::exists(volume_ / "names" / "a.txt"));
 }
 
 }  // namespace

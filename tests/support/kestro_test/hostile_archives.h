@@ -21,6 +21,8 @@ enum class Refusal {
     ByEveryProgram,    // names, sizes or directories no program may follow
     WhenLinksAreMade,  // links that lead out; harmless when link entries become plain files
     Never,             // odd but harmless
+    OnWindows,         // names Windows writes as another entry's name or as a device; plain
+                       // names on macOS, where they install
 };
 
 struct HostileArchive {

@@ -40,7 +40,7 @@ TEST_P(MendorHostileArchiveTest, WritesAndLinksNothingOutside) {
                                               temporary + QStringLiteral("/VelmoKestroD-unpacked/"),
                                               QString(), nullptr);
 
-    if (GetParam().refusal == Refusal::ByEveryProgram) {
+    if (GetParam().refusal == Refusal::ByEveryProgram || GetParam().refusal == Refusal::OnWindows) {
         EXPECT_NE(result, 0);
     } else if (GetParam().refusal == Refusal::Never) {
         EXPECT_EQ(result, 0);

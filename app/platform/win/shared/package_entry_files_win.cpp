@@ -1,11 +1,16 @@
 #include <windows.h>
 
 #include "update/package_entry_files.h"
+#include "windows_file_name.h"
 
 // The Windows package holds plain files: no links, no Unix modes. Dates are set through the
 // file's times, the entry's date read as local time.
 
 const bool package_entry_files::kRestoresLinksAndModes = false;
+
+bool package_entry_files::namesItsOwnFile(const QByteArray& name) {
+    return windows_entry_name_is_plain(name.constData(), size_t(name.size())) != 0;
+}
 
 bool package_entry_files::createLink(const QString&, const QByteArray&) {
     return false;  // never asked: kRestoresLinksAndModes is false

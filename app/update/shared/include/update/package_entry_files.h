@@ -1,6 +1,7 @@
 // What the extraction does to a written entry beyond its bytes, which differs by build: the
 // macOS build makes symbolic links and sets Unix modes; both give files the entry's date. And
-// the free space of the destination, which each system reports its own way.
+// the free space of the destination and the names a file may have, which each system has its
+// own way.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +26,11 @@ struct EntryDate {
 // a file holding its target.
 extern const bool kRestoresLinksAndModes;
 
+// Whether this system writes the relative entry name `name` ("/" or "\\" between its parts) as
+// a file of that very name. Windows strips trailing dots and spaces, so that "Orbalo.exe." lands
+// on "Orbalo.exe"; reserved names ("NUL.txt", "sub/COM1") reach devices; ":" names a drive or a
+// file's stream. Every such name is a plain file name on macOS.
+bool namesItsOwnFile(const QByteArray& name);
 // Creates a symbolic link at `hostPath`; false with errno set on failure.
 bool createLink(const QString& hostPath, const QByteArray& target);
 // Sets the permission bits of a written file; false when the system refuses.

@@ -7,7 +7,8 @@
 
 namespace package_entry_path {
 
-// A relative name without any ".." part; "/" and "\\" both separate parts, and a leading
+// A relative name without any ".." part that this system writes as itself (see
+// package_entry_files::namesItsOwnFile); "/" and "\\" both separate parts, and a leading
 // separator or drive letter ("C:") makes a name absolute.
 bool isSafeEntryName(const QByteArray& name);
 
