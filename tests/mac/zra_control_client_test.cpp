@@ -27,6 +27,7 @@ struct ClientCase {
     uint8_t expectedType;
     // The close request to a peer that closes at once may or may not be sent before it does.
     std::optional<bool> expectedClose;
+    size_t machineDepth = 0;  // the machine folder lies at least this many characters deep
 };
 
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
@@ -57,7 +58,7 @@ class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
         ASSERT_TRUE(kestro::test::waitUntil([] { return fs::exists(mac::controlSocketPath()); }));
     }
 
-    kestro::test::TemporaryMachine machine_;
+    kestro::test::TemporaryMachine machine_{GetParam().machineDepth};
     std::optional<int> server_;
 };
 
@@ -80,6 +81,8 @@ TEST_P(ZraControlClientTest, TypeAndClose) {
 INSTANTIATE_TEST_SUITE_P(Replies, ZraControlClientTest,
                          testing::Values(ClientCase{"KeepRunningType", "normal", "3", 3, true},
                                          ClientCase{"OtherType", "normal", "5", 5, true},
+                                         ClientCase{"FromADeepMachine", "normal", "3", 3, true,
+                                                    kestro::test::kDeepFolderLength},
                                          ClientCase{"SilentPeer", "silent", "3", 0, true},
                                          ClientCase{"ClosedPeer", "closed", "3", 0, std::nullopt},
                                          ClientCase{"MalformedReply", "malformed", "3", 0, true},
