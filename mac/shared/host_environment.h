@@ -1,8 +1,8 @@
 // Where the macOS programs meet their host: file paths, the streaming application's control
 // socket and waits. On macOS these are the system's own; built against the stand-ins of another
 // host, paths under "/Volumes" and "/Users" lie in the simulated machine's folder, the socket lies
-// in the machine's temporary folder, and waits run on the machine's clock (its time factor
-// applies).
+// in the machine's temporary folder (named by a path short enough for a socket's address), and
+// waits run on the machine's clock (its time factor applies).
 #pragma once
 
 #include <chrono>

@@ -17,7 +17,7 @@ std::filesystem::path hostPath(std::string_view macPath) {
 // The product's socket lies in "/tmp/"; the machine's temporary folder takes its place.
 std::string controlSocketPath() {
     const std::string_view path = zra::kControlSocketPath;
-    return kestro::macos::temporaryFolder() + std::string(path.substr(path.rfind('/') + 1));
+    return kestro::macos::temporarySocketPath(path.substr(path.rfind('/') + 1));
 }
 
 std::string openToolPath() {

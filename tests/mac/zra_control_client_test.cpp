@@ -28,7 +28,8 @@ struct ClientCase {
     uint8_t expectedType;
     // The close request to a peer that closes at once may or may not be sent before it does.
     std::optional<bool> expectedClose;
-    bool applicationCloses;  // the application took the close request and ended
+    bool applicationCloses;   // the application took the close request and ended
+    size_t machineDepth = 0;  // the machine folder lies at least this many characters deep
 };
 
 class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
@@ -59,7 +60,7 @@ class ZraControlClientTest : public testing::TestWithParam<ClientCase> {
         ASSERT_TRUE(kestro::test::waitUntil([] { return fs::exists(mac::controlSocketPath()); }));
     }
 
-    kestro::test::TemporaryMachine machine_;
+    kestro::test::TemporaryMachine machine_{GetParam().machineDepth};
     std::optional<int> server_;
 };
 
@@ -89,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ZraControlClientTest,
     testing::Values(ClientCase{"KeepRunningType", "normal", "3", 3, true, true},
                     ClientCase{"OtherType", "normal", "5", 5, true, true},
+                    ClientCase{"FromADeepMachine", "normal", "3", 3, true, true,
+                               kestro::test::kDeepFolderLength},
                     ClientCase{"SilentPeer", "silent", "3", 0, true, true},
                     ClientCase{"ClosedPeer", "closed", "3", 0, std::nullopt, false},
                     ClientCase{"MalformedReply", "malformed", "3", 0, true, true},

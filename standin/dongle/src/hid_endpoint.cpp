@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -11,8 +10,9 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "kestro/machine/local_socket_address.h"
 
 namespace kestro::dongle {
 
@@ -63,22 +63,19 @@ void HidEndpoint::open() {
     if (listener_ >= 0) {
         return;
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     const std::string path = socketPath_.string();
-    if (path.size() >= sizeof address.sun_path) {
-        throw std::system_error(ENAMETOOLONG, std::generic_category(), path);
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     std::filesystem::create_directories(socketPath_.parent_path());
+    const machine::LocalSocketAddress address(socketPath_);
+    if (!address.usable()) {
+        throw std::system_error(address.error(), std::generic_category(), path);
+    }
     ::unlink(path.c_str());
 
     int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0) {
         throwErrno("socket");
     }
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 16) != 0) {
+    if (::bind(listener, address.get(), address.length()) != 0 || ::listen(listener, 16) != 0) {
         const int error = errno;
         ::close(listener);
         throw std::system_error(error, std::generic_category(), "bind " + path);

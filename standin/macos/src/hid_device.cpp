@@ -3,7 +3,6 @@
 #include <IOKit/hid/IOHIDDevice.h>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "hid_inspection.h"
 #include "hid_properties.h"
 #include "hid_registry.h"
+#include "kestro/machine/local_socket_address.h"
 #include "kestro/machine/machine_clock.h"
 
 namespace kestro::iokit {
@@ -39,13 +39,10 @@ uint32_t numberProperty(CFDictionaryRef properties, const char* key) {
 
 // A connected socket to the interface, or -1.
 int connectTo(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.empty() || text.size() >= sizeof address.sun_path) {
+    const machine::LocalSocketAddress address(path);
+    if (!address.usable()) {
         return -1;
     }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     const int descriptor = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (descriptor < 0) {
         return -1;
@@ -55,7 +52,7 @@ int connectTo(const std::filesystem::path& path) {
     const timeval sendTimeout{static_cast<time_t>(timeout.count() / 1000000),
                               static_cast<suseconds_t>(timeout.count() % 1000000)};
     if (::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout) != 0 ||
-        ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::connect(descriptor, address.get(), address.length()) != 0) {
         ::close(descriptor);
         return -1;
     }

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include "kestro/machine/local_socket_address.h"
 #include "kestro_win32/errors.h"
 #include "late_completion.h"
 #include "overlapped_status.h"
@@ -25,18 +24,15 @@ namespace {
 constexpr timeval kSendTimeout{1, 0};
 
 int connectTo(const std::filesystem::path& socketPath) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = socketPath.string();
-    if (path.size() >= sizeof address.sun_path) {
+    const machine::LocalSocketAddress address(socketPath);
+    if (!address.usable()) {
         return -1;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     int descriptor = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (descriptor < 0) {
         return -1;
     }
-    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(descriptor, address.get(), address.length()) != 0) {
         ::close(descriptor);
         return -1;
     }

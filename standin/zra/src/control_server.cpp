@@ -2,12 +2,13 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+
+#include "kestro/machine/local_socket_address.h"
 
 namespace kestro::zra {
 
@@ -91,23 +92,22 @@ void answerType(int connection, uint8_t type, ReplyMode mode) {
 }  // namespace
 
 ControlServer::ControlServer(std::string path) : path_(std::move(path)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     // Bound and listening under a name beside, then renamed into place: a client that sees
     // the path can connect at once.
     const std::string beside = path_ + "~";
-    if (beside.size() >= sizeof address.sun_path) {
-        std::fprintf(stderr, "zra stand-in: control socket path too long: %s\n", path_.c_str());
+    const machine::LocalSocketAddress address(beside);
+    if (!address.usable()) {
+        std::fprintf(stderr, "zra stand-in: control socket %s: %s\n", path_.c_str(),
+                     std::strerror(address.error()));
         return;
     }
-    std::memcpy(address.sun_path, beside.c_str(), beside.size() + 1);
     socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
         return;
     }
     ::unlink(beside.c_str());
-    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(socket_, kBacklog) != 0 || ::rename(beside.c_str(), path_.c_str()) != 0) {
+    if (::bind(socket_, address.get(), address.length()) != 0 || ::listen(socket_, kBacklog) != 0 ||
+        ::rename(beside.c_str(), path_.c_str()) != 0) {
         std::perror("zra stand-in: control socket");
         ::close(socket_);
         ::unlink(beside.c_str());

@@ -37,7 +37,9 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class TarpexReceiverRoadTest : public testing::Test {
+// Run from an ordinary folder and from a deep one: the dongle's HID interfaces, its tunnel and
+// the machine's own sockets must be reached from any depth.
+class TarpexReceiverRoadTest : public testing::TestWithParam<MachineDepth> {
   protected:
     void SetUp() override {
         // The tunnel at the machine's real pace: a busy computer cannot make it miss its waits.
@@ -69,7 +71,7 @@ class TarpexReceiverRoadTest : public testing::Test {
         endMachineProcesses();
     }
 
-    TemporaryMachine machine_;
+    TemporaryMachine machine_{GetParam().minimumLength};
     TemporaryFolder work_;
     services::HttpStandin receiver_;
     std::unique_ptr<dongle::DongleFirmware> dongle_;
@@ -78,7 +80,7 @@ class TarpexReceiverRoadTest : public testing::Test {
     std::unique_ptr<TarpexRun> run_;
 };
 
-TEST_F(TarpexReceiverRoadTest, InstallsFromTheReceiverStartsTheApplicationAndEnds) {
+TEST_P(TarpexReceiverRoadTest, InstallsFromTheReceiverStartsTheApplicationAndEnds) {
     const fs::path startRecord = machine_.root() / "application-started";
     const fs::path package = work_.path() / "light.zip";
     // A package of a few kilobytes: the tunnel relays without pacing.
@@ -114,6 +116,9 @@ TEST_F(TarpexReceiverRoadTest, InstallsFromTheReceiverStartsTheApplicationAndEnd
     const std::string log = readFile(output);
     EXPECT_NE(log.find("slot_UpdateDownloadUpdateResult success"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, TarpexReceiverRoadTest, testing::ValuesIn(kMachineDepths),
+                         depthName);
 
 }  // namespace
 }  // namespace kestro::test

@@ -1,22 +1,20 @@
 #include "host_side.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "kestro/machine/local_socket_address.h"
 
 namespace kestro::test {
 
 HostConnection::HostConnection(const std::filesystem::path& socket) {
     descriptor_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    connected_ = descriptor_ >= 0 &&
-                 ::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const machine::LocalSocketAddress address(socket);
+    connected_ = descriptor_ >= 0 && address.usable() &&
+                 ::connect(descriptor_, address.get(), address.length()) == 0;
 }
 
 HostConnection::~HostConnection() {

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "core/zra_application.h"
 #include "kestro/machine/current_machine.h"
+#include "kestro/machine/local_socket_address.h"
 #include "kestro_test/temporary_machine.h"
 #include "zra_standin.h"
 
@@ -25,11 +24,9 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> exchangeRequest(const fs::path& socketPath,
                                      const std::array<uint8_t, 8>& request) {
     const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    const kestro::machine::LocalSocketAddress address(socketPath);
     std::vector<uint8_t> reply;
-    if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+    if (address.usable() && ::connect(connection, address.get(), address.length()) == 0 &&
         ::send(connection, request.data(), request.size(), MSG_NOSIGNAL) ==
             static_cast<ssize_t>(request.size())) {
         std::array<uint8_t, 16> buffer{};
@@ -46,7 +43,8 @@ std::array<uint8_t, 8> request(const std::array<uint8_t, 2>& command) {
     return {zra::kRequestMagic[0], zra::kRequestMagic[1], 0, 0, 0, 0, command[0], command[1]};
 }
 
-class ZraControlSocketTest : public testing::Test {
+// From an ordinary machine folder and from one deeper than a socket's address holds.
+class ZraControlSocketTest : public testing::TestWithParam<kestro::test::MachineDepth> {
   protected:
     void SetUp() override {
         machine_.builder().save();
@@ -69,12 +67,12 @@ class ZraControlSocketTest : public testing::Test {
         zra_.waitForFinished();
     }
 
-    kestro::test::TemporaryMachine machine_;
+    kestro::test::TemporaryMachine machine_{GetParam().minimumLength};
     fs::path socketPath_;
     QProcess zra_;
 };
 
-TEST_F(ZraControlSocketTest, AnswersItsTypeAndEndsOnClose) {
+TEST_P(ZraControlSocketTest, AnswersItsTypeAndEndsOnClose) {
     EXPECT_EQ(exchangeRequest(socketPath_, request(zra::kGetTypeCommand)),
               (std::vector<uint8_t>{0x55, 0x88, 0, 0, 0, 1, 0x02, 0x01, 3}));
     // An unknown command gets no answer and changes nothing.
@@ -91,5 +89,8 @@ TEST_F(ZraControlSocketTest, AnswersItsTypeAndEndsOnClose) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"first"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, ZraControlSocketTest,
+                         testing::ValuesIn(kestro::test::kMachineDepths), kestro::test::depthName);
 
 }  // namespace

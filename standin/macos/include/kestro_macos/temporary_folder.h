@@ -4,10 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kestro::macos {
 
 // The simulated machine's temporary folder with a trailing "/"; "/tmp/" when no machine is set.
 std::string temporaryFolder();
+
+// The path by which this process binds or reaches the local socket `name` of the temporary
+// folder: short enough for a socket's address however deep the machine lies (see
+// kestro/machine/local_socket_address.h), and valid for as long as the folder stays.
+std::string temporarySocketPath(std::string_view name);
 
 }  // namespace kestro::macos
