@@ -69,7 +69,7 @@ class StartAppTest : public testing::Test {
     }
 
     // Waits until the streaming application started from "Orbalo.app" is in the process
-    // table (it records its start a moment before its starter lists it).
+    // table (it is listed before it has recorded its start).
     static bool applicationRuns() {
         return waitUntil([] { return !kestro::test::processesNamed("Orbalo").empty(); });
     }
@@ -120,6 +120,9 @@ TEST_F(StartAppTest, ReadyFlagEndsTheWatchWithBothFlagsDeleted) {
     EXPECT_FALSE(contains(log(), "cannot get response from ZRA"));
     EXPECT_FALSE(fs::exists(readyFlag()));
     EXPECT_FALSE(fs::exists(handOverFlag()));
+    // The application is listed from its first instruction and records its start a moment
+    // later.
+    ASSERT_TRUE(waitUntil([&] { return !kestro::test::zraStarts(root()).empty(); }));
     const auto starts = kestro::test::zraStarts(root());
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"ManualProtection"});
@@ -146,8 +149,9 @@ TEST_F(StartAppTest, WatchGivesUpAfterItsLimit) {
     EXPECT_TRUE(contains(log(), "check count = 45\n"));
     EXPECT_FALSE(contains(log(), "check count = 46\n"));
     EXPECT_TRUE(contains(log(), "cannot get response from ZRA, auto closed"));
-    EXPECT_EQ(kestro::test::zraStarts(root()).size(), 1u);
     EXPECT_TRUE(applicationRuns());
+    ASSERT_TRUE(waitUntil([&] { return !kestro::test::zraStarts(root()).empty(); }));
+    EXPECT_EQ(kestro::test::zraStarts(root()).size(), 1u);
 }
 
 // The start app starts tarpex, which ends: after handing over (its flag created) the watch
