@@ -20,7 +20,7 @@ struct ToolResult {
 
 // Runs kestro-machine with `arguments` (already quoted for the shell).
 ToolResult runTool(const std::string& arguments) {
-    std::string command = std::string(KESTRO_MACHINE_TOOL) + " " + arguments + " 2>&1";
+    std::string command = std::string("'") + KESTRO_MACHINE_TOOL + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ToolResult result{-1, {}};
     char buffer[512];

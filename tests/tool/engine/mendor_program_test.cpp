@@ -111,7 +111,7 @@ TEST(MendorExports, AreItsHidLayer) {
 
     std::set<std::string> exported;
     FILE* const symbols =
-        ::popen((std::string("nm -D --defined-only ") + MENDOR_PROGRAM).c_str(), "r");
+        ::popen((std::string("nm -D --defined-only '") + MENDOR_PROGRAM + "'").c_str(), "r");
     ASSERT_NE(symbols, nullptr);
     char line[512];
     while (std::fgets(line, sizeof line, symbols) != nullptr) {
