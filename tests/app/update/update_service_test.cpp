@@ -170,11 +170,14 @@ class DownloadFailureTest : public UpdateServiceTest,
 TEST_P(DownloadFailureTest, FailsWithStateTwoAndLeavesNothingBehind) {
     const OfferedPackage offered = offerFlavourPackage();
     GetParam().fault(service_, offered);
-    startUpdater({.timeFactor = 0.05});
+    // The check's bounded waits run at the real pace, so a busy machine cannot make the probe
+    // miss its answer; the download's watchdog then runs on the fast clock.
+    startUpdater({.timeFactor = 1.0});
     if (GetParam().diskOneByteShort) {
         machine_.builder().systemFreeBytes(fs::file_size(offered.file) - 1).save();
     }
     ASSERT_EQ(check(), 0);
+    machine_.builder().timeFactor(0.05).save();
     installOlderApplication();
     EXPECT_EQ(download(), std::make_tuple(false, uint(ZraDownloadServiceFailed), QString()));
     expectNothingLeft();
