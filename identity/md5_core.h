@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if !defined(_WIN32)
-#pragma GCC visibility push(hidden)
-#endif
-
 namespace vornik {
 
 inline constexpr std::size_t kMD5BlockSize = 64;
@@ -21,6 +17,12 @@ struct MD5Context {
     std::uint64_t bitCount;              // message length so far, in bits
     std::uint8_t buffer[kMD5BlockSize];  // the partial block waiting for more input
 };
+
+// The functions stay inside whatever links them; the context is a plain type that a caller's
+// own classes hold, so it keeps the default visibility.
+#if !defined(_WIN32)
+#pragma GCC visibility push(hidden)
+#endif
 
 void MD5Init(MD5Context* context);
 
@@ -49,8 +51,8 @@ inline std::uint32_t MD5LoadLittleEndian(const std::uint8_t* bytes) {
     return word;
 }
 
-}  // namespace vornik
-
 #if !defined(_WIN32)
 #pragma GCC visibility pop
 #endif
+
+}  // namespace vornik

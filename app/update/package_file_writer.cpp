@@ -37,24 +37,24 @@ bool PackageFileWriter::open(qint64 length) {
     return !m_failed;
 }
 
-bool PackageFileWriter::write(const QByteArray& block) {
+bool PackageFileWriter::write(const char* data, qint64 size) {
     if (m_failed) {
         return false;
     }
-    if (block.size() > m_length - m_size) {
+    if (size > m_length - m_size) {
         qCDebug(tarpexUpdateLog) << "PackageFileWriter : more than the announced" << m_length
                                  << "bytes";
         m_failed = true;
         return false;
     }
-    m_md5.add(block);
-    if (m_partial.write(block) != block.size()) {
+    m_md5.add(data, size);
+    if (m_partial.write(data, size) != size) {
         qCDebug(tarpexUpdateLog) << "PackageFileWriter : write file failed"
                                  << m_partial.errorString();
         m_failed = true;
         return false;
     }
-    m_size += block.size();
+    m_size += size;
     return true;
 }
 

@@ -26,8 +26,8 @@ class PackageFileWriter {
     bool open(qint64 length);
     // Hashes and writes; false when the write failed or would take the package beyond its
     // length (the writer then stays failed).
-    bool write(const QByteArray& block);
-    bool write(const char* data, qint64 size) { return write(QByteArray(data, size)); }
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& block) { return write(block.constData(), block.size()); }
     qint64 size() const { return m_size; }
     bool failed() const { return m_failed; }
     // MD5 of everything written, 32 lower-case hexadecimal characters.

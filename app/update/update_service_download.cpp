@@ -195,16 +195,27 @@ void UpdateServiceDownload::_watchDownload() {
     }
 }
 
-// Takes what the reply holds into the package writer; a failed write ends the transfer. One
-// read of what is buffered: every read of the reply posts an event to the network thread (its
-// buffer space came free), and readAll() reads on until a read finds nothing.
+// Takes what the reply holds into the package writer; a failed write ends the transfer. Reads
+// what is buffered, into one block kept for the whole download (a block allocated per read
+// would be freed again on another thread, and the allocator would keep returning and faulting
+// in its memory). The reply buffers at most kReplyBufferBytes, so this is one read as a rule:
+// every read posts an event to the network thread (its buffer space came free).
 void UpdateServiceDownload::_takeDownloadedData() {
     if (!m_pDownloadReply->isOpen()) {
         return;  // aborted
     }
-    const QByteArray data = m_pDownloadReply->read(m_pDownloadReply->bytesAvailable());
-    if (!data.isEmpty() && !m_pPackageWriter->write(data)) {
-        m_pDownloadReply->abort();
+    if (m_receiveBlock.isEmpty()) {
+        m_receiveBlock.resize(kReplyBufferBytes);
+    }
+    while (m_pDownloadReply->bytesAvailable() > 0) {
+        const qint64 read = m_pDownloadReply->read(m_receiveBlock.data(), m_receiveBlock.size());
+        if (read <= 0) {
+            return;
+        }
+        if (!m_pPackageWriter->write(m_receiveBlock.constData(), read)) {
+            m_pDownloadReply->abort();
+            return;
+        }
     }
 }
 

@@ -91,7 +91,8 @@ class UpdateServiceDownload {
     QNetworkAccessManager* m_pNetworkManager = nullptr;
     QNetworkReply* m_pDownloadReply = nullptr;
     std::unique_ptr<PackageFileWriter> m_pPackageWriter;
-    QString m_qsServerUrl;  // the base address the running download uses
+    QByteArray m_receiveBlock;  // what one read of the reply takes, kept between reads
+    QString m_qsServerUrl;      // the base address the running download uses
 
     std::atomic<bool> m_bIsdownloadFileSuccess{false};
     // The current reply has reported an error (set on the worker thread).

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/platform_paths.h"
 #include "core/system_util.h"
 #include "kestro/services/update_service.h"
@@ -145,6 +147,14 @@ QByteArray contentOf(const fs::path& file) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// Writes a package of `megabytes` for a timed phase and then flushes every file written so far
+// (this package, and the gigabytes of the phases before): the kernel's write-back of earlier
+// bytes would otherwise fall on whichever timed command runs while it lasts.
+void writeTimedPackage(const fs::path& package, qint64 megabytes) {
+    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
+    ::sync();
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -160,7 +170,7 @@ double median(std::vector<double> values) {
 // a busy machine single runs scatter widely. Returns the median ratio against curl.
 double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     const fs::path package = work / "download.zip";
-    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
+    writeTimedPackage(package, megabytes);
     const QByteArray bytes = contentOf(package);
     ServiceProcess service(package);
     const QString url = service.base() + QStringLiteral("/api/download/file/17");
@@ -204,7 +214,7 @@ void benchInstall(const fs::path& work, qint64 megabytes) {
     CSystemUtil* util = CSystemUtil::getInstance();
     fs::create_directories(hostPath(util->getDataPath()));
     const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
-    kestro::test::writeLargeFlavourPackage(package, size_t(megabytes * kMebibyte));
+    writeTimedPackage(package, megabytes);
 
     auto updater = makeUpdater(QStringLiteral("https://127.0.0.1:1"));
     QSignalSpy install(updater.get(), &CZRAUpdateHandler::sigInstallFileResult);

@@ -12,6 +12,9 @@ namespace {
 struct BlocksCase {
     const char* name;
     std::vector<qsizetype> blockSizes;
+    // Asks for the digest after each block: the hashing then stops wherever that block ended in
+    // the ring, and the next block wraps around its end.
+    bool digestAfterEachBlock = false;
 };
 
 class BackgroundMd5Test : public ::testing::TestWithParam<BlocksCase> {};
@@ -27,6 +30,10 @@ TEST_P(BackgroundMd5Test, EqualsTheMd5OfTheBlocksInOrder) {
         }
         whole += block;
         md5.add(block);
+        if (GetParam().digestAfterEachBlock) {
+            ASSERT_EQ(md5.result().toHex(),
+                      QCryptographicHash::hash(whole, QCryptographicHash::Md5).toHex());
+        }
     }
     EXPECT_EQ(md5.result().toHex(),
               QCryptographicHash::hash(whole, QCryptographicHash::Md5).toHex());
@@ -42,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // only the result asks to be hashed.
                       BlocksCase{"SmallBlocksAcrossBatches", std::vector<qsizetype>(100, 20000)},
                       // More than may wait at once: add() must wait for the hashing thread.
-                      BlocksCase{"BeyondThePendingLimit", {kCap - 1, kCap, 3, kCap / 2, kCap}}),
+                      BlocksCase{"BeyondThePendingLimit", {kCap - 1, kCap, 3, kCap / 2, kCap}},
+                      // One block that fills the ring and wraps around it several times.
+                      BlocksCase{"OneBlockAroundTheRingThrice", {5, 3 * kCap + 11}},
+                      BlocksCase{"DigestsBetweenBlocksThatWrap",
+                                 {kCap / 2 + 1, kCap, 7, kCap - 3, 2 * kCap + 1},
+                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
