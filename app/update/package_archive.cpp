@@ -29,7 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using package_entry_files::EntryDate;
 
-constexpr unsigned kCopyBufferBytes = 8192;
+// An entry is copied through one buffer of this size: large reads and writes keep a package of
+// hundreds of megabytes to a few thousand calls.
+constexpr unsigned kCopyBufferBytes = 256 * 1024;
+// A link's target is read whole or refused: no longer than this (a file-system path).
+constexpr unsigned kLinkTargetBytes = 8192;
+static_assert(kLinkTargetBytes < kCopyBufferBytes, "a link target is read into the copy buffer");
 constexpr int kNameBufferBytes = 512;
 constexpr unsigned kUnixHost = 3;
 constexpr unsigned kLinkFileType = 0xA;
@@ -374,13 +379,13 @@ int Extraction::extractEntry(const QByteArray& entryName, const unz_file_info64&
 }
 
 int Extraction::writeLink(const QByteArray& name, const fs::path& output) {
-    std::memset(m_buffer.get(), 0, kCopyBufferBytes);
-    const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kCopyBufferBytes);
+    std::memset(m_buffer.get(), 0, kLinkTargetBytes + 1);
+    const int read = unzReadCurrentFile(m_archive, m_buffer.get(), kLinkTargetBytes);
     if (read < 0) {
         qCDebug(tarpexUpdateLog, "error %d with zipfile in unzReadCurrentFile\n", read);
         return read;
     }
-    if (read == int(kCopyBufferBytes)) {
+    if (read == int(kLinkTargetBytes)) {
         qCDebug(tarpexUpdateLog) << "_unzipFileForAll : link target too long:" << name;
         return kOutputFailed;
     }

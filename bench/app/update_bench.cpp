@@ -5,16 +5,16 @@
 //     aim: at least 1.2 of its throughput), and against the download's floor on this machine,
 //     the longer of curl's time and the time the MD5 core takes over the same bytes (aim: at
 //     most 1.15 times the floor). Medians over interleaved runs;
-//   - verification and installation of a 200 MiB package, against md5sum and unzip on the same
-//     package (0.44 of their time before);
+//   - verification (with the MD5 core, as the updater verifies) and installation of a 200 MiB
+//     package, against md5sum and unzip on the same package (0.44 of their time before); the
+//     median over interleaved runs;
 //   - the peak memory of a 500 MiB download, each run in a process of its own (aim: at most
 //     36 MiB in every run).
 // The download's median ratio against curl comes last.
 //
 //   tarpex_update_bench [--download-megabytes N] [--download-runs N] [--install-megabytes N]
-//                       [--memory-megabytes N] [--memory-runs N]
+//                       [--install-runs N] [--memory-megabytes N] [--memory-runs N]
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -142,6 +142,25 @@ double md5CoreSeconds(const QByteArray& bytes) {
     return clock.nsecsElapsed() / 1e9;
 }
 
+// Verifies as the updater does: the MD5 core over the package, in blocks of the size a download
+// hands over. False when the file cannot be read.
+bool hashFileWithTheMd5Core(const fs::path& package) {
+    QFile file(QString::fromStdString(package.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    vornik::MD5Context context;
+    vornik::MD5Init(&context);
+    qint64 read = 0;
+    while ((read = file.read(block.data(), block.size())) > 0) {
+        vornik::MD5Update(&context, block.constData(), static_cast<std::size_t>(read));
+    }
+    std::uint8_t digest[vornik::kMD5DigestSize];
+    vornik::MD5Final(digest, &context);
+    return read == 0;
+}
+
 QByteArray contentOf(const fs::path& file) {
     QFile in(QString::fromStdString(file.string()));
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
@@ -210,49 +229,73 @@ double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     return median(toCurl);
 }
 
-void benchInstall(const fs::path& work, qint64 megabytes) {
-    CSystemUtil* util = CSystemUtil::getInstance();
-    fs::create_directories(hostPath(util->getDataPath()));
-    const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
-    writeTimedPackage(package, megabytes);
-
+// Seconds our verification and installation of `package` take, or -1. The earlier run's
+// installation goes before the clock starts, as the reference's output folder does.
+double timedInstall(const fs::path& package) {
+    fs::remove_all(hostPath(CSystemUtil::getInstance()->getKestroZiveZRAInHddPath()));
     auto updater = makeUpdater(QStringLiteral("https://127.0.0.1:1"));
     QSignalSpy install(updater.get(), &CZRAUpdateHandler::sigInstallFileResult);
     QElapsedTimer clock;
     clock.start();
-    QFile file(QString::fromStdString(package.string()));
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!file.open(QIODevice::ReadOnly) || !md5.addData(&file)) {
+    if (!hashFileWithTheMd5Core(package)) {
         std::cerr << "cannot hash the package\n";
-        return;
+        return -1;
     }
     updater->setUpdateActive(ZraUpdateInstall);
     if (!waitFor(install) || !install.at(0).at(0).toBool()) {
         std::cerr << "installation failed\n";
-        return;
+        return -1;
     }
-    const double ours = clock.nsecsElapsed() / 1e9;
+    return clock.nsecsElapsed() / 1e9;
+}
 
-    const QString unpacked = QString::fromStdString((work / "unzip").string());
-    double reference =
-        timedProgram(QStringLiteral("md5sum"), {QString::fromStdString(package.string())});
+// Seconds md5sum and unzip take over `package` into `unpacked`, or -1.
+double timedReferenceInstall(const fs::path& package, const fs::path& unpacked) {
+    fs::remove_all(unpacked);
+    const QString packageName = QString::fromStdString(package.string());
+    const QString unpackedName = QString::fromStdString(unpacked.string());
+    const double hashing = timedProgram(QStringLiteral("md5sum"), {packageName});
 #ifdef KESTRO_FLAVOUR_WINDOWS
-    reference += timedProgram(QStringLiteral("unzip"),
-                              {QStringLiteral("-qo"), QString::fromStdString(package.string()),
-                               QStringLiteral("kestroZra/*"), QStringLiteral("-d"), unpacked});
+    const double unpacking = timedProgram(
+        QStringLiteral("unzip"), {QStringLiteral("-qo"), packageName, QStringLiteral("kestroZra/*"),
+                                  QStringLiteral("-d"), unpackedName});
 #else
-    reference +=
+    double unpacking =
         timedProgram(QStringLiteral("unzip"),
-                     {QStringLiteral("-qo"), QString::fromStdString(package.string()),
-                      QStringLiteral("kestroZra/Orbalo.zip"), QStringLiteral("-d"), unpacked});
-    reference +=
-        timedProgram(QStringLiteral("unzip"),
-                     {QStringLiteral("-qo"), unpacked + QStringLiteral("/kestroZra/Orbalo.zip"),
-                      QStringLiteral("-d"), unpacked});
+                     {QStringLiteral("-qo"), packageName, QStringLiteral("kestroZra/Orbalo.zip"),
+                      QStringLiteral("-d"), unpackedName});
+    if (unpacking >= 0) {
+        const double inner = timedProgram(
+            QStringLiteral("unzip"),
+            {QStringLiteral("-qo"), unpackedName + QStringLiteral("/kestroZra/Orbalo.zip"),
+             QStringLiteral("-d"), unpackedName});
+        unpacking = inner < 0 ? -1 : unpacking + inner;
+    }
 #endif
-    std::printf("%-44s ours %8.3f s  reference %8.3f s  (0.44 before)  ratio %5.2f\n",
-                "verify and unpack (time, ours / reference)", ours, reference,
-                reference > 0 ? ours / reference : 0.0);
+    return hashing < 0 || unpacking < 0 ? -1 : hashing + unpacking;
+}
+
+// Each run times our verification and installation, then md5sum and unzip on the same
+// package; prints each run's ratio and their median.
+void benchInstall(const fs::path& work, qint64 megabytes, qint64 runs) {
+    CSystemUtil* util = CSystemUtil::getInstance();
+    fs::create_directories(hostPath(util->getDataPath()));
+    const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
+    writeTimedPackage(package, megabytes);
+    std::vector<double> ratios;
+    for (qint64 run = 0; run < runs; ++run) {
+        const double ours = timedInstall(package);
+        const double reference = timedReferenceInstall(package, work / "unzip");
+        if (ours < 0 || reference < 0) {
+            return;
+        }
+        std::printf("%-44s ours %8.3f s  reference %8.3f s  (0.44 before)  ratio %5.2f\n",
+                    "verify and unpack (time, ours / reference)", ours, reference,
+                    ours / reference);
+        ratios.push_back(ours / reference);
+    }
+    std::printf("%-44s median ratio %5.2f (0.44 before), %lld runs\n", "verify and unpack",
+                median(ratios), runs);
     fs::remove_all(work / "unzip");
 }
 
@@ -322,7 +365,8 @@ int main(int argc, char** argv) {
     kestro::test::TemporaryFolder work;
     benchMemory(work.path(), option(arguments, "--memory-megabytes", 500),
                 option(arguments, "--memory-runs", 9), application.applicationFilePath());
-    benchInstall(work.path(), option(arguments, "--install-megabytes", 200));
+    benchInstall(work.path(), option(arguments, "--install-megabytes", 200),
+                 option(arguments, "--install-runs", 9));
     const double toCurl = benchDownload(work.path(), option(arguments, "--download-megabytes", 200),
                                         option(arguments, "--download-runs", 9));
     std::printf("download ratio against curl (median, aim >= 0.75): %.2f\n", toCurl);

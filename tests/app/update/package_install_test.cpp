@@ -154,6 +154,29 @@ TEST_F(PackageInstallTest, LinkFromAnArchiveOfAnotherSystemIsAPlainFile) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(installFolder() / "Orbalo.app/Current")));
 }
 
+// A link's target is read whole: one of a few thousand bytes is made as it stands, one longer
+// than any path is refused with its package.
+TEST_F(PackageInstallTest, LongLinkTargetIsMadeWholeAndOneLongerThanAPathIsRefused) {
+    std::string longTarget;
+    while (longTarget.size() < 4000) {
+        longTarget += "./";
+    }
+    longTarget += "A";
+    const std::vector<ZipEntry> folders = {{.name = "Orbalo.app/", .mode = 0755},
+                                           {.name = "Orbalo.app/A", .content = "a"}};
+    std::vector<ZipEntry> entries = folders;
+    entries.push_back({.name = "Orbalo.app/Current", .content = longTarget, .link = true});
+    writePackageOf(entries);
+    ASSERT_TRUE(install());
+    EXPECT_EQ(fs::read_symlink(installFolder() / "Orbalo.app/Current").string(), longTarget);
+
+    entries = folders;
+    entries.push_back(
+        {.name = "Orbalo.app/Current", .content = longTarget + longTarget + "/A", .link = true});
+    writePackageOf(entries);
+    EXPECT_FALSE(install());
+}
+
 TEST_F(PackageInstallTest, PackageWithoutTheNestedArchiveFails) {
     writeZip(packageFile(), {{.name = "kestroZra/readme.txt", .content = "no application"}});
     EXPECT_FALSE(install());
