@@ -3,15 +3,18 @@
 // Runs at a time factor that shortens the dongles' restart wait, and at real time, where the
 // wait is as long as the real tool's: the time factor shortens the waits but not the link's
 // pacing, so the transfers weigh more in the shortened run than they do for the real tool. For
-// each it prints both times, their ratio, and the floor of that ratio that the tool's serial
-// steps set: every HID write of the process passes one write lock, so the eight transfers go out
-// one report at a time while the waits for the dongles' restarts overlap. The ratio at real time
-// comes last. (The device scan on the GUI thread and the one download worker come before this
-// phase and are not measured here.)
+// each it prints both times, their ratio, and the floor of that ratio that the HID layer's
+// process-wide write lock sets: every hid_write of the process holds it, so eight installs need
+// at least eight times what one install's writes cost when they never wait for the link (one
+// dongle on an unpaced link), and never less than one install's time. (hid_write is wrapped at
+// link time to measure the time spent in it.)
+// The ratio at real time comes last. (The device scan on the GUI thread and the one download
+// worker come before this phase and are not measured here.)
 #include <stdlib.h>
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -61,15 +64,35 @@ const Plugged kDongles[] = {
     {km::Shape::KestroLaVx20, "KestroLA VX20", 0xE014},
 };
 
-// What one install took: all of it, and its transfer (first to last package report).
+// What one install took: all of it, and the time its thread spent in hid_write.
 struct Timing {
     double totalSeconds = 0;
-    double sendingSeconds = 0;
+    double writingSeconds = 0;
 };
+
+// Nanoseconds spent in hid_write by the calling thread.
+thread_local std::int64_t t_writingNanoseconds = 0;
+
+}  // namespace
+
+extern "C" int __real_hid_write(hid_device* device, const unsigned char* data, size_t length);
+
+// Every hid_write of the tool's engine comes here (the bench links with --wrap=hid_write).
+extern "C" int __wrap_hid_write(hid_device* device, const unsigned char* data, size_t length) {
+    const Clock::time_point start = Clock::now();
+    const int written = __real_hid_write(device, data, length);
+    t_writingNanoseconds +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    return written;
+}
+
+namespace {
 
 class Rig {
   public:
-    Rig(size_t dongles, double timeFactor) {
+    enum class Link { Paced, Unpaced };
+
+    Rig(size_t dongles, double timeFactor, Link link) {
         char pattern[] = "/tmp/kestro-install-bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             throw std::runtime_error("temporary folder");
@@ -87,6 +110,7 @@ class Rig {
             kd::DongleSetup setup;
             setup.wifi.version = {1, 0, 2, 9};
             firmware_.push_back(std::make_unique<kd::DongleFirmware>(machine, plugged, setup));
+            firmware_.back()->transport().wifi()->setPaced(link == Link::Paced);
         }
         hid_preinit();
         writeFiles();
@@ -103,25 +127,12 @@ class Rig {
     std::vector<Timing> installAll() {
         std::vector<std::unique_ptr<CUpdateThread>> threads;
         std::vector<Timing> timings(firmware_.size());
-        std::vector<std::pair<Clock::time_point, Clock::time_point>> sending(firmware_.size());
         std::mutex mutex;
         bool failed = false;
         const Clock::time_point start = Clock::now();
         for (size_t index = 0; index < firmware_.size(); ++index) {
             auto thread = std::make_unique<CUpdateThread>();
-            QObject::connect(
-                thread.get(), &CUpdateThread::sigUpdateProgress, thread.get(),
-                [&, index](int phase, int, int) {
-                    if (phase != 3) {
-                        return;
-                    }
-                    const std::lock_guard lock(mutex);
-                    if (sending[index].first == Clock::time_point{}) {
-                        sending[index].first = Clock::now();
-                    }
-                    sending[index].second = Clock::now();
-                },
-                Qt::DirectConnection);
+            // Emitted on the install's own thread, once its last write is done.
             QObject::connect(
                 thread.get(), &CUpdateThread::sigInstallFinish, thread.get(),
                 [&, index](uint state) {
@@ -129,6 +140,7 @@ class Rig {
                     failed = failed || state != INSTALL_DONE;
                     timings[index].totalSeconds =
                         std::chrono::duration<double>(Clock::now() - start).count();
+                    timings[index].writingSeconds = double(t_writingNanoseconds) / 1e9;
                 },
                 Qt::DirectConnection);
             DeviceUpdateFacts facts;
@@ -146,10 +158,6 @@ class Rig {
         }
         if (failed) {
             throw std::runtime_error("an install failed");
-        }
-        for (size_t index = 0; index < timings.size(); ++index) {
-            timings[index].sendingSeconds =
-                std::chrono::duration<double>(sending[index].second - sending[index].first).count();
         }
         return timings;
     }
@@ -187,16 +195,16 @@ class Rig {
     QString firmwareFolder_;
 };
 
-// The best of a few rounds: the whole phase, and one dongle's transfer within it.
-Timing measure(size_t dongles, double timeFactor) {
+// The best of a few rounds: the whole phase, and the longest time one install spent writing.
+Timing measure(size_t dongles, double timeFactor, Rig::Link link = Rig::Link::Paced) {
     Timing best{1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
-        Rig rig(dongles, timeFactor);
+        Rig rig(dongles, timeFactor, link);
         const std::vector<Timing> timings = rig.installAll();
         Timing phase;
         for (const Timing& timing : timings) {
             phase.totalSeconds = std::max(phase.totalSeconds, timing.totalSeconds);
-            phase.sendingSeconds = std::max(phase.sendingSeconds, timing.sendingSeconds);
+            phase.writingSeconds = std::max(phase.writingSeconds, timing.writingSeconds);
         }
         if (phase.totalSeconds < best.totalSeconds) {
             best = phase;
@@ -209,17 +217,19 @@ Timing measure(size_t dongles, double timeFactor) {
 double compare(double timeFactor) {
     const Timing one = measure(1, timeFactor);
     const Timing eight = measure(std::size(kDongles), timeFactor);
-    // One dongle's install is its transfer (serial across the process: one HID write lock) and
-    // the rest (waits that overlap). Eight at best: eight transfers one after another, the rest
-    // once.
-    const double serial = one.sendingSeconds;
-    const double overlapping = std::max(0.0, one.totalSeconds - serial);
-    const double floor = (std::size(kDongles) * serial + overlapping) / one.totalSeconds;
+    const Timing unpaced = measure(1, timeFactor, Rig::Link::Unpaced);
+    // The writes of one install hold the process-wide lock at least as long as they take on a
+    // link that never makes them wait; eight installs hold it eight times as long, one after
+    // another, and none ends before one install's time.
+    const double floor =
+        std::max(one.totalSeconds, double(std::size(kDongles)) * unpaced.writingSeconds) /
+        one.totalSeconds;
     const double ratio = eight.totalSeconds / one.totalSeconds;
     std::printf(
-        "time factor %.2f: one dongle %.3f s (transfer %.3f s), eight dongles %.3f s "
-        "(longest transfer %.3f s)\n",
-        timeFactor, one.totalSeconds, serial, eight.totalSeconds, eight.sendingSeconds);
+        "time factor %.2f: one dongle %.3f s (in hid_write %.3f s, unpaced %.3f s), eight "
+        "dongles %.3f s (longest in hid_write %.3f s)\n",
+        timeFactor, one.totalSeconds, one.writingSeconds, unpaced.writingSeconds,
+        eight.totalSeconds, eight.writingSeconds);
     std::printf(
         "time factor %.2f: ratio eight/one %.2f   floor set by the HID write lock %.2f   "
         "(eight installed one after another: %.2f)\n",
