@@ -274,10 +274,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StallTest : public UpdateServiceTest {
   protected:
-    // The watch periods and the probe's bound run a quarter of real time: short enough for
-    // several periods per test, long enough that a probe answered on a busy machine (a TLS
-    // handshake under the sanitizers) still comes within its bound.
+    // The check runs at the real pace, so a busy machine cannot make its probe miss its bound.
+    // The download's watch periods and probe bound then run a quarter of real time: short
+    // enough for several periods per test, long enough that a probe answered on a busy machine
+    // (a TLS handshake under the sanitizers) still comes within its bound.
     static constexpr double kWatchTimeFactor = 0.25;
+
+    void startAndCheck() {
+        startUpdater({.timeFactor = 1.0});
+        ASSERT_EQ(check(), 0);
+        machine_.builder().timeFactor(kWatchTimeFactor).save();
+    }
 
     void stallHalfway(const OfferedPackage& offered) {
         Answer stalled = Answer::ofFile(offered.file);
@@ -304,8 +311,7 @@ class StallTest : public UpdateServiceTest {
 TEST_F(StallTest, StallWhileTheServiceAnswersKeepsWaitingAndCompletes) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = kWatchTimeFactor});
-    ASSERT_EQ(check(), 0);
+    ASSERT_NO_FATAL_FAILURE(startAndCheck());
     updater_->setUpdateActive(ZraUpdateDownloadFromService);
     ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
     ASSERT_TRUE(waitForProbes(2));
@@ -319,8 +325,7 @@ TEST_F(StallTest, StallWhileTheServiceAnswersKeepsWaitingAndCompletes) {
 TEST_F(StallTest, StallAfterWhichTheServiceIsGoneFailsOnce) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = kWatchTimeFactor});
-    ASSERT_EQ(check(), 0);
+    ASSERT_NO_FATAL_FAILURE(startAndCheck());
     updater_->setUpdateActive(ZraUpdateDownloadFromService);
     ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
     service_.http().refuseAll(true);
@@ -333,8 +338,7 @@ TEST_F(StallTest, StallAfterWhichTheServiceIsGoneFailsOnce) {
 TEST_F(StallTest, CancelDuringTheBodyReportsStateThree) {
     const OfferedPackage offered = offerFlavourPackage();
     stallHalfway(offered);
-    startUpdater({.timeFactor = kWatchTimeFactor});
-    ASSERT_EQ(check(), 0);
+    ASSERT_NO_FATAL_FAILURE(startAndCheck());
     installOlderApplication();
     updater_->setUpdateActive(ZraUpdateDownloadFromService);
     ASSERT_TRUE(service_.http().waitForStall(std::chrono::seconds(30)));
