@@ -3,10 +3,12 @@
 // application as it was and are reported as failures, hostile volume contents, and the firmware
 // of a first-generation dongle brought up to the package's version over HID.
 #include <QFileInfo>
+#include <set>
 
 #include "core/platform_paths.h"
 #include "device_update_rules.h"
 #include "install_thread_fixture.h"
+#include "volume_file_operations.h"
 
 namespace kestro::test {
 namespace {
@@ -142,6 +144,91 @@ TEST_F(VolumeInstallTest, LinksOnTheStickAreNotFollowed) {
         EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_DONE});
         EXPECT_EQ(readTree(outside), (FileTree{{"precious.txt", "keep"}}));
         EXPECT_EQ(readTree(volume("E")), (FileTree{{"lib/new.dll", "n"}}));
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+// Paths the volume will not let go of, as files another program holds open: they can be neither
+// removed nor renamed away. Every other change is made on the volume.
+class HeldPaths final : public VolumeFileOperations {
+  public:
+    explicit HeldPaths(std::set<QString> held) : m_held(std::move(held)) {}
+
+    bool removeFile(const QString& path) const override {
+        return !isHeld(path) && onVolumes().removeFile(path);
+    }
+    bool removeEmptyFolder(const QString& path) const override {
+        return !isHeld(path) && onVolumes().removeEmptyFolder(path);
+    }
+    bool removeFolderTree(const QString& path) const override {
+        return !isHeld(path) && onVolumes().removeFolderTree(path);
+    }
+    bool makeFolder(const QString& path) const override { return onVolumes().makeFolder(path); }
+    bool copyFile(const QString& source, const QString& destination) const override {
+        return onVolumes().copyFile(source, destination);
+    }
+    bool renameEntry(const QString& from, const QString& to) const override {
+        return !isHeld(from) && onVolumes().renameEntry(from, to);
+    }
+
+  private:
+    bool isHeld(QString path) const {
+        while (path.endsWith(QLatin1Char('/'))) {
+            path.chop(1);
+        }
+        return m_held.count(path) != 0;
+    }
+
+    const std::set<QString> m_held;
+};
+
+// A launch file that cannot be removed, or a new application folder that cannot take its name,
+// fails the install. With room for both copies the old application is on the stick afterwards as
+// it was (a new folder that cannot be renamed cannot be moved back either, and stays beside it);
+// without room what was removed before the failure stays removed.
+TEST_F(VolumeInstallTest, FilesTheVolumeHoldsFailTheInstall) {
+    const FileTree application{
+        {".app/old.js", "old"}, {"Launch Velmo.exe", "old"}, {"zra.ini", "old"}};
+    struct Case {
+        const char* held;
+        FileTree leftWithRoom;
+        FileTree leftWithoutRoom;
+    };
+    FileTree besideTheNewFolder = application;
+    besideTheNewFolder.emplace("~app/run.js", "r");
+    const Case cases[] = {
+        {"zra.ini", application, {{"zra.ini", "old"}}},
+        {"Launch Velmo.exe", application, {{"Launch Velmo.exe", "old"}, {"zra.ini", "old"}}},
+        {"~app", besideTheNewFolder, {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}}},
+    };
+    for (const Case& test : cases) {
+        const HeldPaths held({QStringLiteral("E:/") + QString::fromUtf8(test.held)});
+        volumeFiles_ = &held;
+        for (const Room& room : kRooms) {
+            SCOPED_TRACE(std::string(room.name) + ", " + test.held);
+            DeviceUpdateFacts facts = stick(application, room);
+            facts.packageFolderPath =
+                writeFolder("held", {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}});
+            EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+            EXPECT_EQ(readTree(volume("E")),
+                      room.freeBytes ? test.leftWithoutRoom : test.leftWithRoom);
+            machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+        }
+    }
+    volumeFiles_ = &VolumeFileOperations::onVolumes();
+}
+
+// A stray file named ".app" stands in the way of the new application folder's name: the install
+// fails, and with room for both copies the stick keeps what it held.
+TEST_F(VolumeInstallTest, StrayFileInTheWayOfTheApplicationFolderFailsTheInstall) {
+    const FileTree application{{"app.exe", "old"}, {".app", "stray"}};
+    const FileTree copiedWithoutRoom{{"app.exe", "new"}, {".app", "stray"}, {"~app/run.js", "r"}};
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.name);
+        DeviceUpdateFacts facts = stick(application, room);
+        facts.packageFolderPath = writeFolder("stray", {{"app.exe", "new"}, {"~app/run.js", "r"}});
+        EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+        EXPECT_EQ(readTree(volume("E")), room.freeBytes ? copiedWithoutRoom : application);
         machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
     }
 }
