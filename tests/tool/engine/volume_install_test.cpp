@@ -3,6 +3,9 @@
 // application as it was and are reported as failures, hostile volume contents, and the firmware
 // of a first-generation dongle brought up to the package's version over HID.
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "core/platform_paths.h"
@@ -182,34 +185,88 @@ class HeldPaths final : public VolumeFileOperations {
     const std::set<QString> m_held;
 };
 
+// The engine's debug output while it lives, every line kept whatever thread writes it.
+class EngineLog {
+  public:
+    EngineLog() {
+        const std::lock_guard lock(s_mutex);
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&EngineLog::keep);
+    }
+    ~EngineLog() { qInstallMessageHandler(s_previous); }
+
+    // Whether one line holds all of `parts`.
+    bool hasLine(std::initializer_list<QString> parts) const {
+        const std::lock_guard lock(s_mutex);
+        return std::any_of(s_lines.begin(), s_lines.end(), [&](const QString& line) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const QString& part) { return line.contains(part); });
+        });
+    }
+
+  private:
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        const std::lock_guard lock(s_mutex);
+        s_lines.append(message);
+        s_previous(type, context, message);
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // A launch file that cannot be removed, or a new application folder that cannot take its name,
 // fails the install. With room for both copies the old application is on the stick afterwards as
 // it was (a new folder that cannot be renamed cannot be moved back either, and stays beside it);
 // without room what was removed before the failure stays removed.
 TEST_F(VolumeInstallTest, FilesTheVolumeHoldsFailTheInstall) {
-    const FileTree application{
-        {".app/old.js", "old"}, {"Launch Velmo.exe", "old"}, {"zra.ini", "old"}};
+    const FileTree application{{".app/old.js", "old"},
+                               {"Launch Velmo.exe", "old"},
+                               {"zra.ini", "old"},
+                               {"data/set.txt", "old"}};
     struct Case {
         const char* held;
+        const char* failedChange;
+        const char* failure;
         FileTree leftWithRoom;
         FileTree leftWithoutRoom;
     };
+    const char* const removeFailed = "file remove failed = ";
+    const char* const deleteFailed = "CUpdateThread::_updateNormal delete failed :";
     FileTree besideTheNewFolder = application;
     besideTheNewFolder.emplace("~app/run.js", "r");
     const Case cases[] = {
-        {"zra.ini", application, {{"zra.ini", "old"}}},
-        {"Launch Velmo.exe", application, {{"Launch Velmo.exe", "old"}, {"zra.ini", "old"}}},
-        {"~app", besideTheNewFolder, {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}}},
+        {"zra.ini",
+         removeFailed,
+         deleteFailed,
+         application,
+         {{"zra.ini", "old"}, {"data/set.txt", "old"}}},
+        {"Launch Velmo.exe",
+         removeFailed,
+         deleteFailed,
+         application,
+         {{"Launch Velmo.exe", "old"}, {"zra.ini", "old"}, {"data/set.txt", "old"}}},
+        {"~app",
+         "file rename failed = ",
+         "CUpdateThread::_updateNormal install failed :",
+         besideTheNewFolder,
+         {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}, {"data/set.txt", "pkg"}}},
     };
     for (const Case& test : cases) {
-        const HeldPaths held({QStringLiteral("E:/") + QString::fromUtf8(test.held)});
+        const QString heldPath = QStringLiteral("E:/") + QString::fromUtf8(test.held);
+        const HeldPaths held({heldPath});
         volumeFiles_ = &held;
         for (const Room& room : kRooms) {
             SCOPED_TRACE(std::string(room.name) + ", " + test.held);
             DeviceUpdateFacts facts = stick(application, room);
-            facts.packageFolderPath =
-                writeFolder("held", {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}});
+            facts.packageFolderPath = writeFolder(
+                "held",
+                {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}, {"data/set.txt", "pkg"}});
+            const EngineLog log;
             EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+            EXPECT_TRUE(log.hasLine({QString::fromUtf8(test.failedChange), heldPath}));
+            EXPECT_TRUE(log.hasLine({QString::fromUtf8(test.failure)}));
             EXPECT_EQ(readTree(volume("E")),
                       room.freeBytes ? test.leftWithoutRoom : test.leftWithRoom);
             machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
