@@ -335,8 +335,8 @@ VolumeInstallFiles::SwapResult VolumeInstallFiles::swapIn(const QString& staged,
         result = SwapResult::InstallFailed;
     }
     if (result != SwapResult::Done) {
-        // The folder aside keeps whatever of the old files could not be moved back. A new file
-        // that could not be moved back stays where it is: it stood in no old file's place.
+        // What could not be moved back stays where it is; the folder aside goes only when every
+        // old file has left it.
         const bool asideEmptied = moveBack(aside);
         m_operations.removeFolderTree(staged);
         if (asideEmptied && !aside.isEmpty()) {
@@ -346,7 +346,8 @@ VolumeInstallFiles::SwapResult VolumeInstallFiles::swapIn(const QString& staged,
     }
     m_moves.clear();
     m_operations.removeFolderTree(staged);
-    // The bar is full: the old files go without reports.
+    // The bar is full: the old files go without reports. One that cannot be removed now (a file
+    // that could be renamed and cannot be deleted) stays aside, beside the new application.
     VolumeInstallFiles quiet(m_operations, nullptr);
     int removedCount = 0;
     return quiet.removeEntry(aside, 0, removedCount) ? SwapResult::Done : SwapResult::RemoveFailed;

@@ -17,7 +17,8 @@ class VolumeInstallFiles {
     // Told (phase, count, total): phase 0 removing, phase 1 copying.
     using Progress = std::function<void(int phase, int count, int total)>;
 
-    // How a swap ended; every failure but RemoveFailed puts the old files back.
+    // How a swap ended: done; an old file could not be removed; the copy could not take the old
+    // files' place.
     enum class SwapResult { Done, RemoveFailed, InstallFailed };
 
     VolumeInstallFiles(const VolumeFileOperations& operations, Progress progress)
@@ -51,7 +52,8 @@ class VolumeInstallFiles {
     // folder) and every file the copy replaces are moved into a folder aside, the copy is moved in
     // (progress phase 1), merging into folders that exist, and "~app" becomes ".app". Up to there
     // a failure moves everything back, so the old application stays whole; only then are the old
-    // files removed. `staged` is removed in every case.
+    // files removed, and one that cannot be stays in the folder aside. `staged` is removed in
+    // every case.
     SwapResult swapIn(const QString& staged, const QString& appFolder, const QStringList& removed);
 
   private:

@@ -151,14 +151,16 @@ TEST_F(VolumeInstallTest, LinksOnTheStickAreNotFollowed) {
     }
 }
 
-// Paths the volume will not let go of, as files another program holds open: they can be neither
-// removed nor renamed away. Every other change is made on the volume.
-class HeldPaths final : public VolumeFileOperations {
+// Files the volume will not let go of. A held path, as a file another program holds open, can be
+// neither removed nor renamed away; a file of a read-only name can be renamed, in any folder, but
+// not removed. Every other change is made on the volume.
+class StuckFiles final : public VolumeFileOperations {
   public:
-    explicit HeldPaths(std::set<QString> held) : m_held(std::move(held)) {}
+    explicit StuckFiles(std::set<QString> heldPaths, std::set<QString> readOnlyNames = {})
+        : m_heldPaths(std::move(heldPaths)), m_readOnlyNames(std::move(readOnlyNames)) {}
 
     bool removeFile(const QString& path) const override {
-        return !isHeld(path) && onVolumes().removeFile(path);
+        return !isHeld(path) && !isReadOnly(path) && onVolumes().removeFile(path);
     }
     bool removeEmptyFolder(const QString& path) const override {
         return !isHeld(path) && onVolumes().removeEmptyFolder(path);
@@ -175,14 +177,22 @@ class HeldPaths final : public VolumeFileOperations {
     }
 
   private:
-    bool isHeld(QString path) const {
+    static QString withoutTrailingSlash(QString path) {
         while (path.endsWith(QLatin1Char('/'))) {
             path.chop(1);
         }
-        return m_held.count(path) != 0;
+        return path;
+    }
+    bool isHeld(const QString& path) const {
+        return m_heldPaths.count(withoutTrailingSlash(path)) != 0;
+    }
+    bool isReadOnly(const QString& path) const {
+        const QString file = withoutTrailingSlash(path);
+        return m_readOnlyNames.count(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)) != 0;
     }
 
-    const std::set<QString> m_held;
+    const std::set<QString> m_heldPaths;
+    const std::set<QString> m_readOnlyNames;
 };
 
 // The engine's debug output while it lives, every line kept whatever thread writes it.
@@ -255,7 +265,7 @@ TEST_F(VolumeInstallTest, FilesTheVolumeHoldsFailTheInstall) {
     };
     for (const Case& test : cases) {
         const QString heldPath = QStringLiteral("E:/") + QString::fromUtf8(test.held);
-        const HeldPaths held({heldPath});
+        const StuckFiles held({heldPath});
         volumeFiles_ = &held;
         for (const Room& room : kRooms) {
             SCOPED_TRACE(std::string(room.name) + ", " + test.held);
@@ -272,6 +282,29 @@ TEST_F(VolumeInstallTest, FilesTheVolumeHoldsFailTheInstall) {
             machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
         }
     }
+    volumeFiles_ = &VolumeFileOperations::onVolumes();
+}
+
+// A launch file that can be renamed and not removed is found only once the new application has
+// taken the old one's place: the install fails, the new application stays whole and the file is
+// kept in the folder the old files were moved to.
+TEST_F(VolumeInstallTest, ReadOnlyLaunchFileFoundAfterTheSwapFailsTheInstall) {
+    const StuckFiles readOnly({}, {QStringLiteral("zra.ini")});
+    volumeFiles_ = &readOnly;
+    DeviceUpdateFacts facts = stick({{".app/old.js", "old"}, {"zra.ini", "old"}}, kRooms[0]);
+    facts.packageFolderPath = writeFolder("read-only", {{"~app/run.js", "r"}});
+    EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+    FileTree application;
+    FileTree leftAside;
+    for (const auto& [name, content] : readTree(volume("E"))) {
+        if (name.starts_with("~old-")) {
+            leftAside.emplace(name.substr(name.find('/') + 1), content);
+        } else {
+            application.emplace(name, content);
+        }
+    }
+    EXPECT_EQ(application, (FileTree{{".app/run.js", "r"}}));
+    EXPECT_EQ(leftAside, (FileTree{{"zra.ini", "old"}}));
     volumeFiles_ = &VolumeFileOperations::onVolumes();
 }
 
