@@ -218,7 +218,9 @@ class EngineLog {
     static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         const std::lock_guard lock(s_mutex);
         s_lines.append(message);
-        s_previous(type, context, message);
+        if (s_previous != nullptr) {
+            s_previous(type, context, message);
+        }
     }
 
     static inline std::mutex s_mutex;
