@@ -125,9 +125,29 @@ bool CUpdateThread::waitForRestart(int seconds, const QString& expectedVersion,
     return true;
 }
 
+bool CUpdateThread::replaceBeside(VolumeInstallFiles& files, bool hasMarker) {
+    const QString& app = m_facts.appFolderPath;
+    const QString& package = m_facts.packageFolderPath;
+    const QString staged = files.copyBeside(package, app);
+    if (staged.isEmpty()) {
+        fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
+        return false;
+    }
+    const VolumeInstallFiles::SwapResult result =
+        files.swapIn(staged, app, VolumeInstallFiles::removedEntries(package, hasMarker));
+    if (result == VolumeInstallFiles::SwapResult::Done) {
+        return true;
+    }
+    fail(result == VolumeInstallFiles::SwapResult::RemoveFailed
+             ? QStringLiteral("CUpdateThread::_updateNormal delete failed :")
+             : QStringLiteral("CUpdateThread::_updateNormal install failed :"));
+    return false;
+}
+
 // The application files: the old ones removed, the package's copied in. When the volume has
-// room for both, the package is copied beside the old files first, so that a copy that fails
-// leaves the application in place.
+// room for both, the package is copied beside the old files first and swapped in, so that no
+// failure leaves the stick without an application: until the new files have taken their place the
+// old ones can be put back. Without room, what was removed before a failure stays removed.
 bool CUpdateThread::replaceApplicationFiles() {
     const QString& app = m_facts.appFolderPath;
     const QString& package = m_facts.packageFolderPath;
@@ -136,41 +156,22 @@ bool CUpdateThread::replaceApplicationFiles() {
         return false;
     }
     showLedProgress();
-    VolumeInstallFiles files(
-        [this](int phase, int count, int total) { _emitUpdateProgress(phase, count, total); });
+    VolumeInstallFiles files(m_volumeFiles, [this](int phase, int count, int total) {
+        _emitUpdateProgress(phase, count, total);
+    });
     const bool hasMarker = QFileInfo(platformPath(app + QStringLiteral(".app"))).isDir();
-    const auto removeOld = [&](VolumeInstallFiles& remover) {
-        return hasMarker ? remover._removeOldLaunchFiles(app)
-                         : remover._removeReplacedFiles(package, app);
-    };
     if (VolumeInstallFiles::hasRoomBeside(package, app)) {
-        const QString staged = files.copyBeside(package, app);
-        if (staged.isEmpty()) {
-            fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
-            return false;
-        }
-        // The copy has moved the bar past the removal's part: the removal reports nothing.
-        VolumeInstallFiles quiet(nullptr);
-        if (!removeOld(quiet)) {
-            removeFolderWithContents(staged);
-            fail(QStringLiteral("CUpdateThread::_updateNormal delete failed :"));
-            return false;
-        }
-        if (!files.swapIn(staged, app)) {
-            fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
-            return false;
-        }
-    } else {
-        if (!removeOld(files)) {
-            fail(QStringLiteral("CUpdateThread::_updateNormal delete failed :"));
-            return false;
-        }
-        if (!files._copyPackageFolder(package, app)) {
-            fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
-            return false;
-        }
+        return replaceBeside(files, hasMarker);
     }
-    VolumeInstallFiles::_renameAppFolder(app);
+    if (!(hasMarker ? files._removeOldLaunchFiles(app)
+                    : files._removeReplacedFiles(package, app))) {
+        fail(QStringLiteral("CUpdateThread::_updateNormal delete failed :"));
+        return false;
+    }
+    if (!files._copyPackageFolder(package, app) || !files._renameAppFolder(app)) {
+        fail(QStringLiteral("CUpdateThread::_updateNormal install failed :"));
+        return false;
+    }
     return true;
 }
 

@@ -15,6 +15,9 @@
 #include "firmware_description.h"
 #include "install_hid_link.h"
 #include "kestro_device_info.h"
+#include "volume_file_operations.h"
+
+class VolumeInstallFiles;
 
 // Install results of sigInstallFinish.
 enum InstallFinishState : uint32_t {
@@ -40,7 +43,10 @@ class CUpdateThread : public QThread {
     Q_OBJECT
 
   public:
-    explicit CUpdateThread(QObject* parent = nullptr) : QThread(parent) {}
+    // `volumeFiles`: how the install changes files on the device's volume.
+    explicit CUpdateThread(QObject* parent = nullptr, const VolumeFileOperations& volumeFiles =
+                                                          VolumeFileOperations::onVolumes())
+        : QThread(parent), m_volumeFiles(volumeFiles) {}
     ~CUpdateThread() override;
 
     // Runs one install of `facts`; ignored while an install runs.
@@ -68,11 +74,14 @@ class CUpdateThread : public QThread {
     bool waitForRestart(int seconds, const QString& expectedVersion, const QString& caller);
     bool waitForPackageRestart(int seconds, bool firmwareUpdated, const QString& expectedVersion);
     bool replaceApplicationFiles();
+    // The room-for-both route of replaceApplicationFiles: copy beside, then swap.
+    bool replaceBeside(VolumeInstallFiles& files, bool hasMarker);
     void sleepOneSecond();
     void startClock();
     // Resets the LEDs, then shows the install on them.
     void showLedProgress();
 
+    const VolumeFileOperations& m_volumeFiles;
     DeviceUpdateFacts m_facts;
     std::optional<KestroInstallLink> m_link;  // while an install runs
     std::atomic<bool> m_bNeedFirmwareUpgrade{false};

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/platform_paths.h"
@@ -37,40 +36,12 @@ bool isRealFolder(const QFileInfo& info) {
     return info.isDir() && !info.isSymLink();
 }
 
-// The changes below go through the write path: a write-protected volume refuses them.
-bool removeFile(const QString& path) {
-    const QString host = platformWritePath(path);
-    return !host.isEmpty() && QFile::remove(host);
-}
+// What the removal takes from the application folder when the marker folder is there.
+const QLatin1String kLaunchFolders[] = {QLatin1String(".app"), QLatin1String("Launch Velmo.app")};
+const QLatin1String kLaunchFiles[] = {QLatin1String("Launch Velmo.exe"), QLatin1String("zra.ini")};
 
-bool removeEmptyFolder(const QString& path) {
-    const QString host = platformWritePath(path);
-    return !host.isEmpty() && QDir().rmdir(host);
-}
-
-bool removeFolderTree(const QString& path) {
-    const QString host = platformWritePath(path);
-    return !host.isEmpty() && QDir(host).removeRecursively();
-}
-
-bool makeFolder(const QString& path) {
-    const QString host = platformWritePath(path);
-    return !host.isEmpty() && QDir().mkpath(host);
-}
-
-bool copyFile(const QString& source, const QString& destination) {
-    const QString host = platformWritePath(destination);
-    return !host.isEmpty() && QFile::copy(platformPath(source), host);
-}
-
-bool renameEntry(const QString& from, const QString& to) {
-    const QString hostFrom = platformWritePath(from);
-    const QString hostTo = platformWritePath(to);
-    return !hostFrom.isEmpty() && !hostTo.isEmpty() && QDir().rename(hostFrom, hostTo);
-}
-
-bool removeAny(const QString& path) {
-    return isRealFolder(infoOf(path)) ? removeFolderTree(path) : removeFile(path);
+bool isPresent(const QFileInfo& info) {
+    return info.exists() || info.isSymLink();
 }
 
 qint64 bytesBelow(const QString& folder) {
@@ -101,21 +72,23 @@ int VolumeInstallFiles::_getFolderFileCount(const QString& folder) {
     return count;
 }
 
+bool VolumeInstallFiles::removeFileReported(const QString& path) {
+    if (!m_operations.removeFile(path)) {
+        qCDebug(mendorEngineLog) << "file remove failed = " << path;
+        return false;
+    }
+    return true;
+}
+
 bool VolumeInstallFiles::removeEntry(const QString& path, int total, int& done) {
     if (isRealFolder(infoOf(path))) {
         if (!_removeFolderFiles(path + QLatin1Char('/'), total, done)) {
             return false;
         }
-        removeEmptyFolder(path);
+        m_operations.removeEmptyFolder(path);
         return true;
     }
-    if (infoOf(path).exists() || infoOf(path).isSymLink()) {
-        if (!removeFile(path)) {
-            qCDebug(mendorEngineLog) << "file remove failed = " << path;
-            return false;
-        }
-    }
-    return true;
+    return !isPresent(infoOf(path)) || removeFileReported(path);
 }
 
 bool VolumeInstallFiles::_removeFolderFiles(const QString& folder, int total, int& done) {
@@ -130,24 +103,25 @@ bool VolumeInstallFiles::_removeFolderFiles(const QString& folder, int total, in
 }
 
 bool VolumeInstallFiles::_removeOldLaunchFiles(const QString& appFolder) {
-    const QString folders[] = {join(appFolder, QStringLiteral(".app")),
-                               join(appFolder, QStringLiteral("Launch Velmo.app"))};
     int total = 0;
-    for (const QString& folder : folders) {
+    for (const QLatin1String name : kLaunchFolders) {
+        const QString folder = join(appFolder, name);
         if (isRealFolder(infoOf(folder))) {
             total += _getFolderFileCount(folder);
         }
     }
     int done = 0;
-    for (const QString& folder : folders) {
+    for (const QLatin1String name : kLaunchFolders) {
+        const QString folder = join(appFolder, name);
         if (isRealFolder(infoOf(folder)) && !removeEntry(folder, total, done)) {
             return false;
         }
     }
-    for (const char* file : {"Launch Velmo.exe", "zra.ini"}) {
-        const QString path = join(appFolder, QLatin1String(file));
-        if (infoOf(path).exists()) {
-            removeFile(path);
+    for (const QLatin1String name : kLaunchFiles) {
+        const QString path = join(appFolder, name);
+        const QFileInfo info = infoOf(path);
+        if (isPresent(info) && !isRealFolder(info) && !removeFileReported(path)) {
+            return false;
         }
     }
     return true;
@@ -170,7 +144,7 @@ bool VolumeInstallFiles::_removeReplacedFiles(const QString& packageFolder,
             if (!removeEntry(target, total, done)) {
                 return false;
             }
-        } else if (infoOf(target).exists() || infoOf(target).isSymLink()) {
+        } else if (isPresent(infoOf(target))) {
             if (!removeEntry(target, total, done)) {
                 return false;
             }
@@ -192,7 +166,7 @@ bool VolumeInstallFiles::copyFolderWithProgress(const QString& source, const QSt
         const QString from = join(source, entry.fileName());
         const QString to = join(destination, entry.fileName());
         if (entry.isDir()) {
-            if (!makeFolder(to + QLatin1Char('/')) ||
+            if (!m_operations.makeFolder(to + QLatin1Char('/')) ||
                 !copyFolderWithProgress(from, to, phase, total, done)) {
                 return false;
             }
@@ -200,9 +174,9 @@ bool VolumeInstallFiles::copyFolderWithProgress(const QString& source, const QSt
         }
         // A file left there by an earlier install does not stand in the way of this one.
         if (infoOf(to).exists() && !isRealFolder(infoOf(to))) {
-            removeFile(to);
+            m_operations.removeFile(to);
         }
-        if (!copyFile(from, to)) {
+        if (!m_operations.copyFile(from, to)) {
             qCDebug(mendorEngineLog) << "file copy failed = " << to;
             return false;
         }
@@ -216,11 +190,30 @@ bool VolumeInstallFiles::_copyPackageFolder(const QString& source, const QString
                                   done);
 }
 
-void VolumeInstallFiles::_renameAppFolder(const QString& appFolder) {
+bool VolumeInstallFiles::_renameAppFolder(const QString& appFolder) {
     const QString from = join(appFolder, QStringLiteral("~app"));
-    if (infoOf(from).exists()) {
-        renameEntry(from, join(appFolder, QStringLiteral(".app")));
+    if (!infoOf(from).exists() || moveEntry(from, join(appFolder, QStringLiteral(".app")))) {
+        return true;
     }
+    qCDebug(mendorEngineLog) << "file rename failed = " << from;
+    return false;
+}
+
+QStringList VolumeInstallFiles::removedEntries(const QString& packageFolder, bool hasMarker) {
+    QStringList names;
+    if (hasMarker) {
+        for (const QLatin1String name : kLaunchFolders) {
+            names.append(name);
+        }
+        for (const QLatin1String name : kLaunchFiles) {
+            names.append(name);
+        }
+        return names;
+    }
+    for (const QFileInfo& entry : entriesOf(packageFolder)) {
+        names.append(entry.fileName());
+    }
+    return names;
 }
 
 bool VolumeInstallFiles::hasRoomBeside(const QString& packageFolder, const QString& appFolder) {
@@ -229,24 +222,81 @@ bool VolumeInstallFiles::hasRoomBeside(const QString& packageFolder, const QStri
     return free && static_cast<qint64>(*free) >= bytesBelow(packageFolder);
 }
 
-QString VolumeInstallFiles::copyBeside(const QString& packageFolder, const QString& appFolder) {
-    QString staged;
+QString VolumeInstallFiles::makeFreshFolder(const QString& appFolder, const QString& prefix) {
+    QString folder;
     do {
-        staged = join(appFolder,
-                      QStringLiteral("~update-%1/")
-                          .arg(CSystemUtil::getInstance()->getRandomString(kStagingNameLength)));
-    } while (infoOf(staged).exists());
-    if (!makeFolder(staged)) {
+        folder = join(appFolder,
+                      prefix + CSystemUtil::getInstance()->getRandomString(kStagingNameLength) +
+                          QLatin1Char('/'));
+    } while (isPresent(infoOf(folder)));
+    return m_operations.makeFolder(folder) ? folder : QString();
+}
+
+QString VolumeInstallFiles::copyBeside(const QString& packageFolder, const QString& appFolder) {
+    const QString staged = makeFreshFolder(appFolder, QStringLiteral("~update-"));
+    if (staged.isEmpty()) {
         return QString();
     }
     int done = 0;
     // The copy is the first part of the bar: the part the removal has otherwise.
     if (!copyFolderWithProgress(packageFolder, staged, kRemovePhase,
                                 _getFolderFileCount(packageFolder), done)) {
-        removeFolderTree(staged);
+        m_operations.removeFolderTree(staged);
         return QString();
     }
     return staged;
+}
+
+bool VolumeInstallFiles::moveEntry(const QString& from, const QString& to) {
+    if (!m_operations.renameEntry(from, to)) {
+        return false;
+    }
+    m_moves.push_back({from, to});
+    return true;
+}
+
+bool VolumeInstallFiles::moveBack(const QString& aside) {
+    bool asideEmptied = true;
+    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move) {
+        if (!m_operations.renameEntry(move->to, move->from)) {
+            qCDebug(mendorEngineLog) << "file rename failed = " << move->to;
+            asideEmptied = asideEmptied && !move->to.startsWith(aside);
+        }
+    }
+    m_moves.clear();
+    return asideEmptied;
+}
+
+bool VolumeInstallFiles::setAside(const QString& appFolder, const QString& aside,
+                                  const QStringList& removed, const QString& staged) {
+    for (const QString& name : removed) {
+        const QString path = join(appFolder, name);
+        // An entry that cannot be moved away cannot be removed either.
+        if (isPresent(infoOf(path)) && !moveEntry(path, join(aside, name))) {
+            qCDebug(mendorEngineLog) << "file remove failed = " << path;
+            return false;
+        }
+    }
+    return setAsideReplaced(staged, appFolder, aside);
+}
+
+bool VolumeInstallFiles::setAsideReplaced(const QString& source, const QString& destination,
+                                          const QString& aside) {
+    for (const QFileInfo& entry : entriesOf(source)) {
+        const QString to = join(destination, entry.fileName());
+        const QFileInfo target = infoOf(to);
+        if (entry.isDir() && isRealFolder(target)) {
+            if (!setAsideReplaced(join(source, entry.fileName()), to,
+                                  join(aside, entry.fileName()))) {
+                return false;
+            }
+        } else if (isPresent(target) && (!m_operations.makeFolder(aside) ||
+                                         !moveEntry(to, join(aside, entry.fileName())))) {
+            qCDebug(mendorEngineLog) << "file remove failed = " << to;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool VolumeInstallFiles::moveContents(const QString& source, const QString& destination, int total,
@@ -259,14 +309,9 @@ bool VolumeInstallFiles::moveContents(const QString& source, const QString& dest
             if (!moveContents(from, to, total, done)) {
                 return false;
             }
-            removeEmptyFolder(from);
         } else {
             done += 1 + (entry.isDir() ? _getFolderFileCount(from) : 0);
-            if ((infoOf(to).exists() || infoOf(to).isSymLink()) && !removeAny(to)) {
-                qCDebug(mendorEngineLog) << "file remove failed = " << to;
-                return false;
-            }
-            if (!renameEntry(from, to)) {
+            if (!moveEntry(from, to)) {
                 qCDebug(mendorEngineLog) << "file copy failed = " << to;
                 return false;
             }
@@ -276,9 +321,34 @@ bool VolumeInstallFiles::moveContents(const QString& source, const QString& dest
     return true;
 }
 
-bool VolumeInstallFiles::swapIn(const QString& staged, const QString& appFolder) {
+VolumeInstallFiles::SwapResult VolumeInstallFiles::swapIn(const QString& staged,
+                                                          const QString& appFolder,
+                                                          const QStringList& removed) {
+    m_moves.clear();
+    const QString aside = makeFreshFolder(appFolder, QStringLiteral("~old-"));
+    SwapResult result = SwapResult::Done;
     int done = 0;
-    const bool moved = moveContents(staged, appFolder, _getFolderFileCount(staged), done);
-    removeFolderTree(staged);
-    return moved;
+    if (aside.isEmpty() || !setAside(appFolder, aside, removed, staged)) {
+        result = SwapResult::RemoveFailed;
+    } else if (!moveContents(staged, appFolder, _getFolderFileCount(staged), done) ||
+               !_renameAppFolder(appFolder)) {
+        result = SwapResult::InstallFailed;
+    }
+    if (result != SwapResult::Done) {
+        // What could not be moved back stays where it is; the folder aside goes only when every
+        // old file has left it.
+        const bool asideEmptied = moveBack(aside);
+        m_operations.removeFolderTree(staged);
+        if (asideEmptied && !aside.isEmpty()) {
+            m_operations.removeFolderTree(aside);
+        }
+        return result;
+    }
+    m_moves.clear();
+    m_operations.removeFolderTree(staged);
+    // The bar is full: the old files go without reports. One that cannot be removed now (a file
+    // that could be renamed and cannot be deleted) stays aside, beside the new application.
+    VolumeInstallFiles quiet(m_operations, nullptr);
+    int removedCount = 0;
+    return quiet.removeEntry(aside, 0, removedCount) ? SwapResult::Done : SwapResult::RemoveFailed;
 }

@@ -72,6 +72,16 @@ bool sameLetters(std::string_view name, std::string_view upper) {
            });
 }
 
+// What makes COM and LPT a port: one ASCII digit, or one of the superscript digits one to three
+// (U+00B9, U+00B2, U+00B3 in the UTF-8 of this host's code pages).
+bool isPortNumber(std::string_view number) {
+    if (number.size() == 1) {
+        return std::isdigit(static_cast<unsigned char>(number[0])) != 0;
+    }
+    return number.size() == 2 && number[0] == '\xC2' &&
+           std::string_view("\xB9\xB2\xB3").find(number[1]) != std::string_view::npos;
+}
+
 // The reserved device name a part reaches ("NUL" for "nul .txt"); empty for a file name.
 std::string_view deviceOf(std::string_view part) {
     std::string_view base = part.substr(0, part.find('.'));
@@ -83,9 +93,9 @@ std::string_view deviceOf(std::string_view part) {
             return device;
         }
     }
-    const bool numberedPort = base.size() == 4 && std::isdigit(static_cast<unsigned char>(base[3]));
     for (std::string_view port : {"COM", "LPT"}) {
-        if (numberedPort && sameLetters(base.substr(0, 3), port)) {
+        if (isPortNumber(base.substr(std::min(base.size(), port.size()))) &&
+            sameLetters(base.substr(0, port.size()), port)) {
             return port;
         }
     }

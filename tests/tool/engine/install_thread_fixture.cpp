@@ -89,7 +89,7 @@ std::vector<InstallOutcome> InstallThreadTest::installAll(
     std::mutex mutex;
     std::vector<std::unique_ptr<CUpdateThread>> threads;
     for (size_t index = 0; index < devices.size(); ++index) {
-        auto thread = std::make_unique<CUpdateThread>();
+        auto thread = std::make_unique<CUpdateThread>(nullptr, *volumeFiles_);
         InstallOutcome& outcome = outcomes[index];
         // Direct connections: the reports are taken on the install thread, in order.
         QObject::connect(

@@ -17,6 +17,7 @@
 #include "kestro_test/temporary_machine.h"
 #include "served_dongles.h"
 #include "update_thread.h"
+#include "volume_file_operations.h"
 
 namespace kestro::test {
 
@@ -59,6 +60,8 @@ class InstallThreadTest : public testing::Test {
     // Every file below `folder` with its content.
     static FileTree readTree(const std::filesystem::path& folder);
 
+    // How the install threads change files on the volumes.
+    const VolumeFileOperations* volumeFiles_ = &VolumeFileOperations::onVolumes();
     TemporaryMachine machine_;
     TemporaryFolder folder_;
     ServedDongles dongles_;

@@ -3,10 +3,15 @@
 // application as it was and are reported as failures, hostile volume contents, and the firmware
 // of a first-generation dongle brought up to the package's version over HID.
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "core/platform_paths.h"
 #include "device_update_rules.h"
 #include "install_thread_fixture.h"
+#include "volume_file_operations.h"
 
 namespace kestro::test {
 namespace {
@@ -142,6 +147,180 @@ TEST_F(VolumeInstallTest, LinksOnTheStickAreNotFollowed) {
         EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_DONE});
         EXPECT_EQ(readTree(outside), (FileTree{{"precious.txt", "keep"}}));
         EXPECT_EQ(readTree(volume("E")), (FileTree{{"lib/new.dll", "n"}}));
+        machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+    }
+}
+
+// Files the volume will not let go of. A held path, as a file another program holds open, can be
+// neither removed nor renamed away; a file of a read-only name can be renamed, in any folder, but
+// not removed. Every other change is made on the volume.
+class StuckFiles final : public VolumeFileOperations {
+  public:
+    explicit StuckFiles(std::set<QString> heldPaths, std::set<QString> readOnlyNames = {})
+        : m_heldPaths(std::move(heldPaths)), m_readOnlyNames(std::move(readOnlyNames)) {}
+
+    bool removeFile(const QString& path) const override {
+        return !isHeld(path) && !isReadOnly(path) && onVolumes().removeFile(path);
+    }
+    bool removeEmptyFolder(const QString& path) const override {
+        return !isHeld(path) && onVolumes().removeEmptyFolder(path);
+    }
+    bool removeFolderTree(const QString& path) const override {
+        return !isHeld(path) && onVolumes().removeFolderTree(path);
+    }
+    bool makeFolder(const QString& path) const override { return onVolumes().makeFolder(path); }
+    bool copyFile(const QString& source, const QString& destination) const override {
+        return onVolumes().copyFile(source, destination);
+    }
+    bool renameEntry(const QString& from, const QString& to) const override {
+        return !isHeld(from) && onVolumes().renameEntry(from, to);
+    }
+
+  private:
+    static QString withoutTrailingSlash(QString path) {
+        while (path.endsWith(QLatin1Char('/'))) {
+            path.chop(1);
+        }
+        return path;
+    }
+    bool isHeld(const QString& path) const {
+        return m_heldPaths.count(withoutTrailingSlash(path)) != 0;
+    }
+    bool isReadOnly(const QString& path) const {
+        const QString file = withoutTrailingSlash(path);
+        return m_readOnlyNames.count(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)) != 0;
+    }
+
+    const std::set<QString> m_heldPaths;
+    const std::set<QString> m_readOnlyNames;
+};
+
+// The engine's debug output while it lives, every line kept whatever thread writes it.
+class EngineLog {
+  public:
+    EngineLog() {
+        const std::lock_guard lock(s_mutex);
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&EngineLog::keep);
+    }
+    ~EngineLog() { qInstallMessageHandler(s_previous); }
+
+    // Whether one line holds all of `parts`.
+    bool hasLine(std::initializer_list<QString> parts) const {
+        const std::lock_guard lock(s_mutex);
+        return std::any_of(s_lines.begin(), s_lines.end(), [&](const QString& line) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const QString& part) { return line.contains(part); });
+        });
+    }
+
+  private:
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        const std::lock_guard lock(s_mutex);
+        s_lines.append(message);
+        if (s_previous != nullptr) {
+            s_previous(type, context, message);
+        }
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A launch file that cannot be removed, or a new application folder that cannot take its name,
+// fails the install. With room for both copies the old application is on the stick afterwards as
+// it was (a new folder that cannot be renamed cannot be moved back either, and stays beside it);
+// without room what was removed before the failure stays removed.
+TEST_F(VolumeInstallTest, FilesTheVolumeHoldsFailTheInstall) {
+    const FileTree application{{".app/old.js", "old"},
+                               {"Launch Velmo.exe", "old"},
+                               {"zra.ini", "old"},
+                               {"data/set.txt", "old"}};
+    struct Case {
+        const char* held;
+        const char* failedChange;
+        const char* failure;
+        FileTree leftWithRoom;
+        FileTree leftWithoutRoom;
+    };
+    const char* const removeFailed = "file remove failed = ";
+    const char* const deleteFailed = "CUpdateThread::_updateNormal delete failed :";
+    FileTree besideTheNewFolder = application;
+    besideTheNewFolder.emplace("~app/run.js", "r");
+    const Case cases[] = {
+        {"zra.ini",
+         removeFailed,
+         deleteFailed,
+         application,
+         {{"zra.ini", "old"}, {"data/set.txt", "old"}}},
+        {"Launch Velmo.exe",
+         removeFailed,
+         deleteFailed,
+         application,
+         {{"Launch Velmo.exe", "old"}, {"zra.ini", "old"}, {"data/set.txt", "old"}}},
+        {"~app",
+         "file rename failed = ",
+         "CUpdateThread::_updateNormal install failed :",
+         besideTheNewFolder,
+         {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}, {"data/set.txt", "pkg"}}},
+    };
+    for (const Case& test : cases) {
+        const QString heldPath = QStringLiteral("E:/") + QString::fromUtf8(test.held);
+        const StuckFiles held({heldPath});
+        volumeFiles_ = &held;
+        for (const Room& room : kRooms) {
+            SCOPED_TRACE(std::string(room.name) + ", " + test.held);
+            DeviceUpdateFacts facts = stick(application, room);
+            facts.packageFolderPath = writeFolder(
+                "held",
+                {{"Launch Velmo.exe", "new"}, {"~app/run.js", "r"}, {"data/set.txt", "pkg"}});
+            const EngineLog log;
+            EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+            EXPECT_TRUE(log.hasLine({QString::fromUtf8(test.failedChange), heldPath}));
+            EXPECT_TRUE(log.hasLine({QString::fromUtf8(test.failure)}));
+            EXPECT_EQ(readTree(volume("E")),
+                      room.freeBytes ? test.leftWithoutRoom : test.leftWithRoom);
+            machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
+        }
+    }
+    volumeFiles_ = &VolumeFileOperations::onVolumes();
+}
+
+// A launch file that can be renamed and not removed is found only once the new application has
+// taken the old one's place: the install fails, the new application stays whole and the file is
+// kept in the folder the old files were moved to.
+TEST_F(VolumeInstallTest, ReadOnlyLaunchFileFoundAfterTheSwapFailsTheInstall) {
+    const StuckFiles readOnly({}, {QStringLiteral("zra.ini")});
+    volumeFiles_ = &readOnly;
+    DeviceUpdateFacts facts = stick({{".app/old.js", "old"}, {"zra.ini", "old"}}, kRooms[0]);
+    facts.packageFolderPath = writeFolder("read-only", {{"~app/run.js", "r"}});
+    EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+    FileTree application;
+    FileTree leftAside;
+    for (const auto& [name, content] : readTree(volume("E"))) {
+        if (name.starts_with("~old-")) {
+            leftAside.emplace(name.substr(name.find('/') + 1), content);
+        } else {
+            application.emplace(name, content);
+        }
+    }
+    EXPECT_EQ(application, (FileTree{{".app/run.js", "r"}}));
+    EXPECT_EQ(leftAside, (FileTree{{"zra.ini", "old"}}));
+    volumeFiles_ = &VolumeFileOperations::onVolumes();
+}
+
+// A stray file named ".app" stands in the way of the new application folder's name: the install
+// fails, and with room for both copies the stick keeps what it held.
+TEST_F(VolumeInstallTest, StrayFileInTheWayOfTheApplicationFolderFailsTheInstall) {
+    const FileTree application{{"app.exe", "old"}, {".app", "stray"}};
+    const FileTree copiedWithoutRoom{{"app.exe", "new"}, {".app", "stray"}, {"~app/run.js", "r"}};
+    for (const Room& room : kRooms) {
+        SCOPED_TRACE(room.name);
+        DeviceUpdateFacts facts = stick(application, room);
+        facts.packageFolderPath = writeFolder("stray", {{"app.exe", "new"}, {"~app/run.js", "r"}});
+        EXPECT_EQ(install(facts).states, std::vector<uint32_t>{INSTALL_FAILED});
+        EXPECT_EQ(readTree(volume("E")), room.freeBytes ? copiedWithoutRoom : application);
         machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
     }
 }

@@ -12,11 +12,12 @@ namespace kestro::win32 {
 
 // What Windows reaches through the names of a path's parts. The trailing dots and spaces of a
 // part are dropped ("a.txt. " is "a.txt"). A reserved device name ("NUL", "CON", "AUX", "PRN",
-// "COM0".."COM9", "LPT0".."LPT9", "CONIN$", "CONOUT$", in any case, with any extension) reaches
-// the device in any folder: "NUL" the null device, which swallows what is written and reads as
-// empty; the others devices this machine does not have (no ports, and its programs no console).
-// Before the last part, a reserved name names a folder that Windows never makes. A part holding
-// one of <>"|?* or a control character is an invalid name.
+// "COM0".."COM9", "LPT0".."LPT9", COM and LPT followed by one of the superscript digits ¹ ² ³,
+// "CONIN$", "CONOUT$", in any case, with any extension) reaches the device in any folder: "NUL" the
+// null device, which swallows what is written and reads as empty; the others devices this machine
+// does not have (no ports, and its programs no console). Before the last part, a reserved name
+// names a folder that Windows never makes. A part holding one of <>"|?* or a control character is
+// an invalid name.
 enum class PathTarget {
     File,           // a file or folder of the machine (which may or may not exist)
     NullDevice,     // the last part is "NUL"
