@@ -3,11 +3,15 @@
 # checkout (as CI and every clone find them), and unpacked into the build folder.
 set(KESTRO_THIRD_PARTY_DIR "${PROJECT_SOURCE_DIR}/../shared/third_party"
     CACHE PATH "Folder of the third-party source archives for the Windows cross builds")
+include(KestroThirdPartyArchives)
 
-# kestro_third_party_source(<archive> <sha256> <folder-variable>): checks the archive against
-# its recorded digest, unpacks it into the build folder once and sets <folder-variable> to the
+# kestro_third_party_source(<archive> <folder-variable>): checks the archive against its
+# recorded digest, unpacks it into the build folder once and sets <folder-variable> to the
 # unpacked folder.
-function(kestro_third_party_source archive sha256 folder_variable)
+function(kestro_third_party_source archive folder_variable)
+    list(FIND KESTRO_THIRD_PARTY_ARCHIVES "${archive}" index)
+    math(EXPR index "${index} + 1")
+    list(GET KESTRO_THIRD_PARTY_ARCHIVES ${index} sha256)
     set(path "${KESTRO_THIRD_PARTY_DIR}/${archive}")
     if(NOT EXISTS "${path}")
         message(FATAL_ERROR "${path} is missing: the Windows cross build takes the sources of "
@@ -38,16 +42,14 @@ function(kestro_third_party_libraries)
     set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
 
-    kestro_third_party_source(minizip-1.2.13.tar.gz
-        a2e41ddf56a30047cd53dd9ada5c579e1b21cd092350d328af28bb5520faa645 minizip_folder)
+    kestro_third_party_source(minizip-1.2.13.tar.gz minizip_folder)
     set(minizip "${minizip_folder}/contrib/minizip")
     add_library(third_party_minizip STATIC "${minizip}/ioapi.c" "${minizip}/unzip.c"
                                            "${minizip}/zip.c")
     target_include_directories(third_party_minizip SYSTEM PUBLIC "${minizip}")
     target_link_libraries(third_party_minizip PUBLIC ZLIB::ZLIB)
 
-    kestro_third_party_source(inih-r55.tar.gz
-        aa1b267a0cb905262c50eb6770c2c393b99651d41932505f5c5c51fd9397cda2 inih_folder)
+    kestro_third_party_source(inih-r55.tar.gz inih_folder)
     add_library(third_party_inih STATIC "${inih_folder}/ini.c")
     target_include_directories(third_party_inih SYSTEM PUBLIC "${inih_folder}")
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -182,8 +183,11 @@ std::vector<QImage> sliderFrames() {
     });
 }
 
-// The connecting page's animation: the dongle sends waves towards the receiver's screen.
+// The connecting page's animation: the dongle sends waves towards the receiver's screen. The
+// waves stay within 50 pixels above and below the dongle's middle line, so that they end above
+// the page's text, which starts 60 pixels below that line.
 std::vector<QImage> searchToConnectFrames() {
+    constexpr double kWaveHalfHeight = 50;
     return drawFrames(12, 500, 200, [](QPainter& painter, int i) {
         // The dongle.
         painter.setPen(Qt::NoPen);
@@ -204,8 +208,12 @@ std::vector<QImage> searchToConnectFrames() {
             const int shade = 255 - static_cast<int>(travel);
             painter.setPen(
                 roundPen(QColor(0x7A * shade / 255, 0xD4 * shade / 255, 0x2B * shade / 255), 3));
-            painter.drawArc(QRectF(140 - radius, 90 - radius, 2 * radius, 2 * radius), -30 * 16,
-                            60 * 16);
+            // Thirty degrees either side, narrower once that would leave the waves' band.
+            const double halfAngle =
+                std::asin(std::min(0.5, kWaveHalfHeight / radius)) * 180 / M_PI;
+            painter.drawArc(QRectF(140 - radius, 90 - radius, 2 * radius, 2 * radius),
+                            static_cast<int>(-halfAngle * 16),
+                            static_cast<int>(2 * halfAngle * 16));
         }
     });
 }
