@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder this build's layout puts the application's files in, before every name.
+#ifdef KESTRO_FLAVOUR_WINDOWS
+const std::string kLayoutPrefix = "kestroZra/";
+#else
+const std::string kLayoutPrefix;
+#endif
+
 class PackageInstallTest : public UpdaterFixture {
   protected:
     void SetUp() override {
@@ -43,7 +50,7 @@ class PackageInstallTest : public UpdaterFixture {
 #ifdef KESTRO_FLAVOUR_WINDOWS
         std::vector<ZipEntry> prefixed;
         for (ZipEntry entry : entries) {
-            entry.name = "kestroZra/" + entry.name;
+            entry.name = kLayoutPrefix + entry.name;
             prefixed.push_back(std::move(entry));
         }
         writeZip(packageFile(), prefixed);
@@ -217,11 +224,17 @@ TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
     const Refusal refusal = GetParam().refusal;
 #ifdef KESTRO_FLAVOUR_WINDOWS
     if (refusal != Refusal::WhenLinksAreMade) {
-        EXPECT_EQ(installed, refusal == Refusal::Never);
+        EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::WhenPathsAreShort);
     }
 #else
-    EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::OnWindows);
+    EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::OnWindows ||
+                             refusal == Refusal::WhenPathsAreShort);
 #endif
+    if (!GetParam().loneFile.empty()) {
+        EXPECT_EQ(filesIn(installFolder()),
+                  installed ? std::vector<fs::path>{installFolder() / GetParam().loneFile}
+                            : std::vector<fs::path>{});
+    }
     EXPECT_EQ(escapedFiles({machine_.root().parent_path(), workFolder()}, installFolder()),
               std::vector<fs::path>{});
     EXPECT_EQ(linksLeadingOut(installFolder()), std::vector<fs::path>{});
@@ -230,7 +243,8 @@ TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, HostilePackageTest, ::testing::ValuesIn(hostileArchives()),
+INSTANTIATE_TEST_SUITE_P(Archives, HostilePackageTest,
+                         ::testing::ValuesIn(hostileArchives(kLayoutPrefix.size())),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageInstallTest, TruncatedPackageIsRefused) {
