@@ -2,6 +2,7 @@
 // their links, modes and dates in this build's layout, and hostile or damaged archives that are
 // refused without anything written outside the install folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro_test/full_disk.h"
 #include "kestro_test/hostile_archives.h"
 #include "updater_fixture.h"
 #include "zra_test_packages.h"
@@ -200,6 +202,22 @@ TEST_F(PackageInstallTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) 
     EXPECT_FALSE(install());
     EXPECT_FALSE(fs::exists(installFolder() / "small.txt"));
     EXPECT_FALSE(fs::exists(installFolder() / "filler.bin"));
+}
+
+// A disk that refuses the bytes the extraction still holds in its file's buffer when the file is
+// closed: the installation fails instead of reporting a cut file installed. The file is smaller
+// than the file's buffer, so that every write into it succeeds.
+TEST_F(PackageInstallTest, BytesTheDiskRefusesFailTheInstallation) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kInstalled = 1;
+    constexpr int kFailed = 2;
+    writePackageOf({{.name = "filler.bin", .content = std::string(8 << 10, 'x')}});
+    EXPECT_EXIT(
+        {
+            limitFileSize(1 << 10);
+            ::_exit(install() ? kInstalled : kFailed);
+        },
+        ::testing::ExitedWithCode(kFailed), "");
 }
 
 // A file whose folders the package does not list is written with every missing level made.
