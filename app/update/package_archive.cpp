@@ -20,6 +20,7 @@
 #include "core/platform_paths.h"
 #include "core/tarpex_log_categories.h"
 #include "update/package_entry_files.h"
+#include "update/package_entry_name.h"
 #include "update/package_entry_path.h"
 
 namespace package_archive {
@@ -35,7 +36,6 @@ constexpr unsigned kCopyBufferBytes = 256 * 1024;
 // A link's target is read whole or refused: no longer than this (a file-system path).
 constexpr unsigned kLinkTargetBytes = 8192;
 static_assert(kLinkTargetBytes < kCopyBufferBytes, "a link target is read into the copy buffer");
-constexpr int kNameBufferBytes = 512;
 constexpr unsigned kUnixHost = 3;
 constexpr unsigned kLinkFileType = 0xA;
 // Permission bits an installed file keeps: never set-id or sticky, and never writable by the
@@ -78,6 +78,12 @@ QByteArray filePartOf(const QByteArray& name) {
 QByteArray folderPartOf(const QByteArray& name) {
     const qsizetype slash = qMax(name.lastIndexOf('/'), name.lastIndexOf('\\'));
     return slash < 0 ? QByteArray() : name.left(slash);
+}
+
+// Reads the current entry's information and name; a name too long to read whole refuses the
+// archive.
+int readEntry(unzFile archive, unz_file_info64* info, QByteArray* name) {
+    return package_entry_name::read(archive, info, name, kOutputFailed, tarpexUpdateLog);
 }
 
 EntryDate dateOf(const unz_file_info64& info) {
@@ -281,14 +287,11 @@ int Extraction::extractEntries() {
     qint64 counted = 0;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         unz_file_info64 info{};
-        char name[kNameBufferBytes] = {};
-        error = unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name - 1, nullptr, 0,
-                                        nullptr, 0);
+        QByteArray entryName;
+        error = readEntry(m_archive, &info, &entryName);
         if (error != UNZ_OK) {
-            qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGetCurrentFileInfo\n", error);
             return error;
         }
-        const QByteArray entryName(name);
         if (selects(entryName)) {
             bool extracted = false;
             error = extractEntry(entryName, info, &extracted);
@@ -488,19 +491,20 @@ bool Extraction::createFolder(const QString& folder) {
 // The bytes the files to be written declare (minizip stops every entry at its declared size),
 // against the free space of the destination: an archive that cannot fit is refused before
 // anything is written. An archive whose directory cannot be walked is left to the extraction,
-// which reports the damage where it meets it.
+// which reports the damage where it meets it; a name too long to read whole refuses it here.
 int Extraction::checkRoom() {
     uint64_t declared = 0;
     int walk = unzGoToFirstFile(m_archive);
     while (walk == UNZ_OK) {
         unz_file_info64 info{};
-        char name[kNameBufferBytes] = {};
-        walk = unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name - 1, nullptr, 0, nullptr,
-                                       0);
+        QByteArray entryName;
+        walk = readEntry(m_archive, &info, &entryName);
         if (walk != UNZ_OK) {
+            if (!package_entry_name::fits(info)) {
+                return kOutputFailed;
+            }
             break;
         }
-        const QByteArray entryName(name);
         if (selects(entryName) && !entryName.contains("__MACOSX") &&
             !filePartOf(entryName).isEmpty()) {
             const uint64_t size = info.uncompressed_size;
@@ -574,14 +578,12 @@ int countEntries(const QString& zip, const QString& prefix, unsigned* count) {
     unsigned matching = 0;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         unz_file_info64 info{};
-        char name[kNameBufferBytes] = {};
-        error = unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name - 1, nullptr, 0,
-                                        nullptr, 0);
+        QByteArray name;
+        error = readEntry(archive.get(), &info, &name);
         if (error != UNZ_OK) {
-            qCDebug(tarpexUpdateLog, "error %d with zipfile in unzGetCurrentFileInfo\n", error);
             return error;
         }
-        if (QByteArray(name).startsWith(wanted)) {
+        if (name.startsWith(wanted)) {
             ++matching;
         }
         if (i + 1 < global.number_entry) {

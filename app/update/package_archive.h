@@ -7,9 +7,10 @@
 // that is absolute or holds "..", a link whose target leads out (alone or through other links),
 // a write through a link that leads out, all stop the extraction with kOutputFailed, and an
 // extraction that stops removes the links it made. Files whose declared sizes exceed the free
-// space of the destination stop it with kOutputFailed before anything is written. Modes keep
-// only the permission bits that are neither set-id, sticky nor group- or other-writable. A
-// damaged archive (failed check sum, truncated data) stops it with minizip's error code.
+// space of the destination, and a name longer than 511 bytes (never cut to fit), stop it with
+// kOutputFailed before anything is written. Modes keep only the permission bits that are
+// neither set-id, sticky nor group- or other-writable. A damaged archive (failed check sum,
+// truncated data) stops it with minizip's error code.
 //
 // The folders an entry needs are made, every missing level; an entry whose file, folder or mode
 // cannot be made (a part too long, a file where a folder must go) stops the extraction with

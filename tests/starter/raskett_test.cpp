@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -529,13 +530,22 @@ TEST_P(RaskettHostileArchiveTest, WritesAndLinksNothingOutside) {
     const RaskettRun result = run();
 
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    if (GetParam().refusal == Refusal::ByEveryProgram || GetParam().refusal == Refusal::OnWindows) {
+    if (GetParam().refusal == Refusal::ByEveryProgram || GetParam().refusal == Refusal::OnWindows ||
+        GetParam().refusal == Refusal::WhenPathsAreShort) {
         EXPECT_EQ(readFile(installedTool()), toolProgram("1.0.0.0")) << result.output;
     } else if (GetParam().refusal == Refusal::Never) {
         EXPECT_EQ(readFile(installedTool()), toolProgram("2.0.0.0")) << result.output;
     }
     EXPECT_EQ(kestro::test::escapedFiles({root()}, installFolder()), std::vector<fs::path>{});
     EXPECT_EQ(kestro::test::linksIn(installFolder()), std::vector<fs::path>{});
+    if (!GetParam().loneFile.empty()) {
+        std::vector<fs::path> expected = {installedTool()};
+        if (readFile(installedTool()) == toolProgram("2.0.0.0")) {
+            expected.push_back(installFolder() / GetParam().loneFile);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(kestro::test::filesIn(installFolder()), expected) << result.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, RaskettHostileArchiveTest,

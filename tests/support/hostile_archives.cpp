@@ -1,11 +1,14 @@
 #include "kestro_test/hostile_archives.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace kestro::test {
 
@@ -44,9 +47,37 @@ std::function<void(const fs::path&)> oversizedDirectory(uint16_t extra) {
     };
 }
 
+// An entry name of `bytes` bytes: folders named `folder`, one in another, and a file whose name
+// makes up the length.
+std::string nameOfLength(size_t bytes, const std::string& folder) {
+    const size_t shortestFile = std::string_view("ab.txt").size();
+    std::string name;
+    while (name.size() + folder.size() + 1 + shortestFile <= bytes) {
+        name += folder + "/";
+    }
+    return name + "a" + std::string(bytes - name.size() - shortestFile + 1, 'b') + ".txt";
+}
+
+// Entry names, prefix included, are read into 512 bytes with their terminating zero: one of 511
+// bytes installs whole (where a path may be that long), longer ones refuse the archive, never
+// installed under the part that fits. The refused names are hundreds of levels deep, as a cut
+// name lands there; the installed one keeps to a few levels of long folder names.
+std::vector<HostileArchive> longNames(size_t namePrefixBytes) {
+    std::vector<HostileArchive> cases;
+    for (const auto& [caseName, bytes, folder, refusal] :
+         {std::tuple{"Name511Bytes", size_t{511}, std::string(99, 'd'), Refusal::WhenPathsAreShort},
+          std::tuple{"Name512Bytes", size_t{512}, std::string("d"), Refusal::ByEveryProgram},
+          std::tuple{"Name532Bytes", size_t{532}, std::string("d"), Refusal::ByEveryProgram}}) {
+        const std::string name = nameOfLength(bytes - namePrefixBytes, folder);
+        cases.push_back(
+            {caseName, [name](const fs::path&) { return filesNamed({name}); }, {}, refusal, name});
+    }
+    return cases;
+}
+
 }  // namespace
 
-std::vector<HostileArchive> hostileArchives() {
+std::vector<HostileArchive> hostileArchives(size_t namePrefixBytes) {
     std::vector<HostileArchive> cases = {
         {"ParentFolderInTheName",
          [](const fs::path&) {
@@ -221,6 +252,9 @@ std::vector<HostileArchive> hostileArchives() {
         archive.refusal = Refusal::OnWindows;
         cases.push_back(std::move(archive));
     }
+    for (HostileArchive& archive : longNames(namePrefixBytes)) {
+        cases.push_back(std::move(archive));
+    }
     return cases;
 }
 
@@ -237,6 +271,19 @@ std::vector<fs::path> escapedFiles(const std::vector<fs::path>& searchRoots,
         }
     }
     return found;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::exists(folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (fs::is_regular_file(fs::symlink_status(entry.path()))) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::vector<fs::path> linksIn(const fs::path& folder) {

@@ -14,12 +14,12 @@
 #include "core/platform_paths.h"
 #include "mendor_log_categories.h"
 #include "update/package_entry_files.h"
+#include "update/package_entry_name.h"
 #include "update/package_entry_path.h"
 
 namespace {
 
 constexpr unsigned kCopyBufferBytes = 8192;
-constexpr int kNameBufferBytes = 512;
 
 struct ArchiveCloser {
     void operator()(void* archive) const { unzClose(archive); }
@@ -32,6 +32,12 @@ QString withSlashes(const QString& path) {
 
 bool isSeparator(char character) {
     return character == '/' || character == '\\';
+}
+
+// Reads the current entry's information and name; a name too long to read whole refuses the
+// archive.
+int readEntry(unzFile archive, unz_file_info64* info, QByteArray* name) {
+    return package_entry_name::read(archive, info, name, kUnpackFailed, mendorEngineLog);
 }
 
 package_entry_files::EntryDate dateOf(const unz_file_info64& info) {
@@ -51,7 +57,8 @@ class Unpacking {
   private:
     // The entry's name below the prefix; empty for an entry to pass over.
     QByteArray selectedName(const QByteArray& entryName) const;
-    // Refuses an archive whose files declare more bytes than the target's disk has free.
+    // Refuses an archive whose files declare more bytes than the target's disk has free, or that
+    // holds a name too long to read whole.
     int checkRoom();
     int writeFolder(const QByteArray& name);
     int writeFile(const QByteArray& name, const unz_file_info64& info);
@@ -81,23 +88,17 @@ int Unpacking::run() {
         return result;
     }
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
-        char nameBuffer[kNameBufferBytes] = {};
         unz_file_info64 info{};
-        result = unzGetCurrentFileInfo64(m_archive, &info, nameBuffer, sizeof nameBuffer, nullptr,
-                                         0, nullptr, 0);
+        QByteArray entryName;
+        result = readEntry(m_archive, &info, &entryName);
         if (result != UNZ_OK) {
-            qCDebug(mendorEngineLog, "error %d with zipfile in unzGetCurrentFileInfo\n", result);
             return result;
         }
-        // A name that does not fit the buffer cannot be read whole: it is refused, not cut.
-        if (info.size_filename >= sizeof nameBuffer) {
-            qCDebug(mendorEngineLog, "do_extractTargerFolder : entry name too long\n");
-            return kUnpackFailed;
-        }
-        const QByteArray name = selectedName(QByteArray(nameBuffer));
+        const QByteArray name = selectedName(entryName);
         if (!name.isEmpty()) {
             if (!package_entry_path::isSafeEntryName(name)) {
-                qCDebug(mendorEngineLog, "do_extractTargerFolder : unsafe entry %s\n", nameBuffer);
+                qCDebug(mendorEngineLog, "do_extractTargerFolder : unsafe entry %s\n",
+                        entryName.constData());
                 return kUnpackFailed;
             }
             result = isSeparator(name.back()) ? writeFolder(name) : writeFile(name, info);
@@ -117,19 +118,22 @@ int Unpacking::run() {
 }
 
 // minizip stops every entry at its declared size: the declared sizes are what the disk must
-// hold. A directory that cannot be walked is left to the extraction, which reports the damage.
+// hold. A directory that cannot be walked is left to the extraction, which reports the damage; a
+// name too long to read refuses the archive here, before anything is written.
 int Unpacking::checkRoom() {
     uint64_t declared = 0;
     int walk = unzGoToFirstFile(m_archive);
     while (walk == UNZ_OK) {
-        char nameBuffer[kNameBufferBytes] = {};
         unz_file_info64 info{};
-        walk = unzGetCurrentFileInfo64(m_archive, &info, nameBuffer, sizeof nameBuffer, nullptr, 0,
-                                       nullptr, 0);
+        QByteArray entryName;
+        walk = readEntry(m_archive, &info, &entryName);
         if (walk != UNZ_OK) {
+            if (!package_entry_name::fits(info)) {
+                return kUnpackFailed;
+            }
             break;
         }
-        const QByteArray name = selectedName(QByteArray(nameBuffer));
+        const QByteArray name = selectedName(entryName);
         if (!name.isEmpty() && !isSeparator(name.back())) {
             const uint64_t size = info.uncompressed_size;
             declared = size > UINT64_MAX - declared ? UINT64_MAX : declared + size;
@@ -263,15 +267,12 @@ bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix) {
     }
     const QByteArray wanted = prefix.toLocal8Bit();
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
-        char nameBuffer[kNameBufferBytes] = {};
         unz_file_info64 info{};
-        result = unzGetCurrentFileInfo64(archive.get(), &info, nameBuffer, sizeof nameBuffer,
-                                         nullptr, 0, nullptr, 0);
-        if (result != UNZ_OK) {
-            qCDebug(mendorEngineLog, "error %d with zipfile in unzGetCurrentFileInfo\n", result);
+        QByteArray name;
+        if (readEntry(archive.get(), &info, &name) != UNZ_OK) {
             return false;
         }
-        if (QByteArray(nameBuffer).startsWith(wanted)) {
+        if (name.startsWith(wanted)) {
             return true;
         }
         if (index + 1 < global.number_entry) {

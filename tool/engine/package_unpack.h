@@ -20,5 +20,5 @@ int do_extractTargerFolder(const QString& zipPath, const QString& targetFolder,
 void removeFolderWithContents(const QString& folder);
 
 // True when some entry name of the zip begins with `prefix`; false also when the zip cannot be
-// read.
+// read, or when a name too long to read whole comes before the first that begins so.
 bool zipHasEntryWithPrefix(const QString& zipPath, const QString& prefix);

@@ -415,16 +415,20 @@ bool CZRAUpdateHandler::_realDownloadFileStart(QNetworkReply* reply, UpdateFileI
         _reportDownloadFailure();
         return false;
     }
-    for (qint64 offset = 0; offset < body.size(); offset += kWritePieceBytes) {
+    bool written = true;
+    for (qint64 offset = 0; offset < body.size() && written; offset += kWritePieceBytes) {
         const qint64 piece = qMin(kWritePieceBytes, body.size() - offset);
-        if (file.write(body.constData() + offset, piece) != piece) {
-            qCDebug(mendorEngineLog, "_realDownloadFileStart : write file failed");
-            file.close();
-            _reportDownloadFailure();
-            return false;
-        }
+        written = file.write(body.constData() + offset, piece) == piece;
     }
+    // The bytes the file still holds in its buffer must reach the disk as well: a package counts
+    // as downloaded only once every byte is written.
+    written = written && file.flush();
     file.close();
+    if (!written) {
+        qCDebug(mendorEngineLog, "_realDownloadFileStart : write file failed");
+        _reportDownloadFailure();
+        return false;
+    }
     m_finishedBytes += record.appSize;
     return true;
 }

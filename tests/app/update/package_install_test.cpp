@@ -2,6 +2,7 @@
 // their links, modes and dates in this build's layout, and hostile or damaged archives that are
 // refused without anything written outside the install folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro_test/full_disk.h"
 #include "kestro_test/hostile_archives.h"
 #include "updater_fixture.h"
 #include "zra_test_packages.h"
@@ -21,6 +23,13 @@ namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder this build's layout puts the application's files in, before every name.
+#ifdef KESTRO_FLAVOUR_WINDOWS
+const std::string kLayoutPrefix = "kestroZra/";
+#else
+const std::string kLayoutPrefix;
+#endif
 
 class PackageInstallTest : public UpdaterFixture {
   protected:
@@ -43,7 +52,7 @@ class PackageInstallTest : public UpdaterFixture {
 #ifdef KESTRO_FLAVOUR_WINDOWS
         std::vector<ZipEntry> prefixed;
         for (ZipEntry entry : entries) {
-            entry.name = "kestroZra/" + entry.name;
+            entry.name = kLayoutPrefix + entry.name;
             prefixed.push_back(std::move(entry));
         }
         writeZip(packageFile(), prefixed);
@@ -195,6 +204,22 @@ TEST_F(PackageInstallTest, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) 
     EXPECT_FALSE(fs::exists(installFolder() / "filler.bin"));
 }
 
+// A disk that refuses the bytes the extraction still holds in its file's buffer when the file is
+// closed: the installation fails instead of reporting a cut file installed. The file is smaller
+// than the file's buffer, so that every write into it succeeds.
+TEST_F(PackageInstallTest, BytesTheDiskRefusesFailTheInstallation) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kInstalled = 1;
+    constexpr int kFailed = 2;
+    writePackageOf({{.name = "filler.bin", .content = std::string(8 << 10, 'x')}});
+    EXPECT_EXIT(
+        {
+            limitFileSize(1 << 10);
+            ::_exit(install() ? kInstalled : kFailed);
+        },
+        ::testing::ExitedWithCode(kFailed), "");
+}
+
 // A file whose folders the package does not list is written with every missing level made.
 TEST_F(PackageInstallTest, FileBelowTwoMissingFoldersIsInstalledWithThem) {
     writePackageOf({{.name = "a/b/c.txt", .content = "deep"}});
@@ -217,11 +242,17 @@ TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
     const Refusal refusal = GetParam().refusal;
 #ifdef KESTRO_FLAVOUR_WINDOWS
     if (refusal != Refusal::WhenLinksAreMade) {
-        EXPECT_EQ(installed, refusal == Refusal::Never);
+        EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::WhenPathsAreShort);
     }
 #else
-    EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::OnWindows);
+    EXPECT_EQ(installed, refusal == Refusal::Never || refusal == Refusal::OnWindows ||
+                             refusal == Refusal::WhenPathsAreShort);
 #endif
+    if (!GetParam().loneFile.empty()) {
+        EXPECT_EQ(filesIn(installFolder()),
+                  installed ? std::vector<fs::path>{installFolder() / GetParam().loneFile}
+                            : std::vector<fs::path>{});
+    }
     EXPECT_EQ(escapedFiles({machine_.root().parent_path(), workFolder()}, installFolder()),
               std::vector<fs::path>{});
     EXPECT_EQ(linksLeadingOut(installFolder()), std::vector<fs::path>{});
@@ -230,7 +261,8 @@ TEST_P(HostilePackageTest, WritesAndLinksNothingOutside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, HostilePackageTest, ::testing::ValuesIn(hostileArchives()),
+INSTANTIATE_TEST_SUITE_P(Archives, HostilePackageTest,
+                         ::testing::ValuesIn(hostileArchives(kLayoutPrefix.size())),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageInstallTest, TruncatedPackageIsRefused) {

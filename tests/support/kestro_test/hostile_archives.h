@@ -5,9 +5,11 @@
 // out, and a refused archive leaves none of its links behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kestro/zra/zip_writer.h"
@@ -18,11 +20,14 @@ using zra::writeZip;
 using zra::ZipEntry;
 
 enum class Refusal {
-    ByEveryProgram,    // names, sizes or directories no program may follow
-    WhenLinksAreMade,  // links that lead out; harmless when link entries become plain files
-    Never,             // odd but harmless
-    OnWindows,         // names Windows writes as another entry's name or as a device; plain
-                       // names on macOS, where they install
+    ByEveryProgram,     // names, sizes or directories no program may follow
+    WhenLinksAreMade,   // links that lead out; harmless when link entries become plain files
+    Never,              // odd but harmless
+    OnWindows,          // names Windows writes as another entry's name or as a device; plain
+                        // names on macOS, where they install
+    WhenPathsAreShort,  // names that make a path longer than the 260 bytes of the Windows ANSI
+                        // calls: a program writing through those (raskett) refuses them, the
+                        // others install them whole
 };
 
 struct HostileArchive {
@@ -33,19 +38,26 @@ struct HostileArchive {
     // Done to the finished archive, when given.
     std::function<void(const std::filesystem::path& archive)> damage = {};
     Refusal refusal = Refusal::ByEveryProgram;
+    // For an archive of one file: its name below the destination. A program that installs the
+    // archive holds that file under this whole name; one that refuses it holds no file at all.
+    std::string loneFile = {};
 };
 
 // The free space the machine's disk declares while the table runs: the zip bomb declares four
 // times as much.
 inline constexpr uint64_t kHostileFreeBytes = 8 << 20;
 
-std::vector<HostileArchive> hostileArchives();
+// The table for a program whose layout puts `namePrefixBytes` bytes (a package folder and its
+// "/") before every name listed: the cases that measure a whole entry name count them in.
+std::vector<HostileArchive> hostileArchives(size_t namePrefixBytes = 0);
 
 // Files below the search roots whose names start with "escape" and that lie outside
 // `destination`.
 std::vector<std::filesystem::path> escapedFiles(
     const std::vector<std::filesystem::path>& searchRoots,
     const std::filesystem::path& destination);
+// The regular files below `folder` (none when it does not exist), sorted.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
 // The symbolic links below `folder` (none when it does not exist), and those that lead out of it.
 std::vector<std::filesystem::path> linksIn(const std::filesystem::path& folder);
 std::vector<std::filesystem::path> linksLeadingOut(const std::filesystem::path& folder);

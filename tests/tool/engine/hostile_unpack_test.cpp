@@ -36,14 +36,26 @@ TEST_P(MendorHostileArchiveTest, WritesAndLinksNothingOutside) {
     // The folders as the tool names them, on the machine's system drive.
     const QString temporary = CSystemUtil::getInstance()->getTempPath();
     ASSERT_EQ(platformPath(temporary).toStdString(), root.string());
-    const int result = do_extractTargerFolder(temporary + QStringLiteral("/KestroUpgradeZra.zip"),
-                                              temporary + QStringLiteral("/VelmoKestroD-unpacked/"),
-                                              QString(), nullptr);
+    const QString toolArchive = temporary + QStringLiteral("/KestroUpgradeZra.zip");
+    const int result = do_extractTargerFolder(
+        toolArchive, temporary + QStringLiteral("/VelmoKestroD-unpacked/"), QString(), nullptr);
 
     if (GetParam().refusal == Refusal::ByEveryProgram || GetParam().refusal == Refusal::OnWindows) {
         EXPECT_NE(result, 0);
-    } else if (GetParam().refusal == Refusal::Never) {
+    } else if (GetParam().refusal == Refusal::Never ||
+               GetParam().refusal == Refusal::WhenPathsAreShort) {
         EXPECT_EQ(result, 0);
+    }
+    // The update thread looks for a package's folder before it sends the package on: the
+    // folder of the lone file is found exactly when its name can be read whole.
+    if (!GetParam().loneFile.empty()) {
+        const std::string& file = GetParam().loneFile;
+        EXPECT_EQ(zipHasEntryWithPrefix(toolArchive,
+                                        QString::fromStdString(file.substr(0, file.find('/') + 1))),
+                  result == 0);
+        EXPECT_EQ(filesIn(destination),
+                  result == 0 ? std::vector<fs::path>{destination / GetParam().loneFile}
+                              : std::vector<fs::path>{});
     }
     EXPECT_EQ(escapedFiles({root}, destination), std::vector<fs::path>{});
     EXPECT_EQ(linksIn(destination), std::vector<fs::path>{});

@@ -14,8 +14,11 @@
 #include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
 #include "core/platform_paths.h"
 #include "kestro/services/update_service.h"
+#include "kestro_test/full_disk.h"
 #include "kestro_test/temporary_machine.h"
 #include "mendor_test_application.h"
 #include "zra_test_packages.h"
@@ -254,6 +257,26 @@ TEST_F(ZraUpdateHandlerTest, WrongPackageIsReplacedAndFalseDigestRefused) {
     ASSERT_EQ(check(), 0);
     EXPECT_FALSE(download());
     EXPECT_FALSE(fs::exists(downloaded()));
+}
+
+// A disk that refuses the bytes the download still holds in its file's buffer when the file is
+// closed: the download fails instead of passing the cut package as downloaded. The package is
+// smaller than the file's buffer, so that every write into it succeeds.
+TEST_F(ZraUpdateHandlerTest, BytesTheDiskRefusesFailTheDownload) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kDownloaded = 1;
+    constexpr int kFailed = 2;
+    writeZip(zip_,
+             {{.name = "usb/filler.bin", .content = std::string(8 << 10, 'x'), .stored = true}});
+    world_.offer(zraPackage());
+    startWorker({base(world_)}, {});
+    ASSERT_EQ(check(), 0);
+    EXPECT_EXIT(
+        {
+            limitFileSize(1 << 10);
+            ::_exit(download() ? kDownloaded : kFailed);
+        },
+        testing::ExitedWithCode(kFailed), "");
 }
 
 // A transfer that stops sending waits while the service still answers, and ends as a failure
