@@ -5,7 +5,7 @@
 
 #include "core/program_log_format.h"
 #include "device_identity_api.h"
-#include "hid.h"
+#include "hid/hid.h"
 #include "mendor_log_categories.h"
 #include "ui/main_window.h"
 

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <functional>
 
 #include "core/language_string.h"
 #include "core/system_util.h"
@@ -133,27 +132,12 @@ QLineEdit* makePageLineEdit(int maxLength, QWidget* parent) {
     return edit;
 }
 
-namespace {
-
-void placeButtonPairWith(QPushButton& first, QPushButton& second,
-                         const std::function<int(const QPushButton&)>& topOf) {
+void placeButtonPairOnBottom(QPushButton& first, QPushButton& second, int bottomEdge) {
     first.adjustSize();
     second.adjustSize();
     const int x = (470 - first.width() - second.width()) / 2;
-    first.move(x, topOf(first));
-    second.move(x + first.width() + 30, topOf(second));
-}
-
-}  // namespace
-
-void placeButtonPair(QPushButton& first, QPushButton& second, int top) {
-    placeButtonPairWith(first, second, [top](const QPushButton&) { return top; });
-}
-
-void placeButtonPairOnBottom(QPushButton& first, QPushButton& second, int bottomEdge) {
-    placeButtonPairWith(first, second, [bottomEdge](const QPushButton& button) {
-        return bottomEdge + 1 - button.height();
-    });
+    first.move(x, bottomEdge + 1 - first.height());
+    second.move(x + first.width() + 30, bottomEdge + 1 - second.height());
 }
 
 void fitHeightToWidth(QLabel& label) {

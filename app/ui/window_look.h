@@ -62,10 +62,8 @@ QLabel* makePageTitle(const QString& text, QWidget* parent);
 QPushButton* makePageButton(const QString& text, QWidget* parent);
 // A line edit of the pages' edit style taking at most `maxLength` characters, hidden.
 QLineEdit* makePageLineEdit(int maxLength, QWidget* parent);
-// Gives both buttons their natural sizes and centres them as a pair 30 pixels apart, their tops
-// at `top`.
-void placeButtonPair(QPushButton& first, QPushButton& second, int top);
-// The same pair with the bottom edge of each button at y `bottomEdge`.
+// Gives both buttons their natural sizes and centres them as a pair 30 pixels apart, the bottom
+// edge of each at y `bottomEdge`.
 void placeButtonPairOnBottom(QPushButton& first, QPushButton& second, int bottomEdge);
 
 // Gives a word-wrapping label of fixed width the height its text needs.

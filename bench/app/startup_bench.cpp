@@ -3,7 +3,9 @@
 // simulated machine where the streaming application is installed, and timed until the
 // application has started; the reference is a Qt application that shows one window of the size
 // of tarpex's first page and quits once it is painted. Both run as processes of the machine,
-// started the same way, on the same platform plugin. The ratio comes last.
+// started the same way, on the same platform plugin, in alternating rounds after one warming
+// round of each. Beside the medians, the lowest and highest ratio of one round to the other in
+// this run. The ratio comes last.
 //
 //   tarpex_startup_bench [--rounds N]
 #include <algorithm>
@@ -26,8 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using kestro::test::TarpexRun;
 
-// What this start took against the bare window before (min-max over the runs of its time).
-constexpr char kBefore[] = "0.61-0.78";
 constexpr auto kPoll = std::chrono::microseconds(200);
 constexpr auto kLimit = std::chrono::seconds(60);
 
@@ -120,10 +120,16 @@ int main(int argc, char** argv) {
             ours.push_back(bench.tarpexRound());
             reference.push_back(bench.referenceRound());
         }
+        std::vector<double> roundRatios;
+        for (size_t round = 0; round < ours.size(); ++round) {
+            roundRatios.push_back(ours[round] / reference[round]);
+        }
+        const auto [lowest, highest] = std::minmax_element(roundRatios.begin(), roundRatios.end());
         const double ratio = median(ours) / median(reference);
-        std::printf("%-44s ours %8.3f s  bare window %8.3f s  (%d rounds; before: %s)\n",
-                    "start to application started (median)", median(ours), median(reference),
-                    rounds, kBefore);
+        std::printf(
+            "%-44s ours %8.3f s  bare window %8.3f s  (%d rounds; round ratios %.2f-%.2f)\n",
+            "start to application started (median)", median(ours), median(reference), rounds,
+            *lowest, *highest);
         std::printf("start ratio, ours / bare window: %.2f\n", ratio);
         return 0;
     } catch (const std::exception& error) {

@@ -10,7 +10,8 @@
 //     median over interleaved runs;
 //   - the peak memory of a 500 MiB download, each run in a process of its own (aim: at most
 //     36 MiB in every run).
-// The download's median ratio against curl comes last.
+// Every side of a run starts with none of the files that the sides write on the disk, and reads
+// its input from the same warm cache. The download's median ratio against curl comes last.
 //
 //   tarpex_update_bench [--download-megabytes N] [--download-runs N] [--install-megabytes N]
 //                       [--install-runs N] [--memory-megabytes N] [--memory-runs N]
@@ -183,6 +184,14 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
+// Removes the file of every download side: each side starts with none of them on the disk, so
+// that none writes over another's file (tee would truncate what curl wrote) or waits for the
+// write-back of another's bytes.
+void removeDownloadedFiles(const fs::path& curlFile) {
+    CSystemUtil::getInstance()->deleteKestroZiveZraZipFile();
+    fs::remove(curlFile);
+}
+
 // Each run times our download, curl saving the file, curl through tee and md5sum (the same
 // work as ours: store and hash) and the MD5 core over the same bytes, one after the other, so a
 // change of the machine's load falls on all alike. The medians of the ratios close the runs: on
@@ -194,17 +203,21 @@ double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
     ServiceProcess service(package);
     const QString url = service.base() + QStringLiteral("/api/download/file/17");
     const QString caFile = QString::fromStdString(testCertificate("ca.pem").string());
-    const QString curlFile = QString::fromStdString((work / "curl.zip").string());
+    const fs::path curlPath = work / "curl.zip";
+    const QString curlFile = QString::fromStdString(curlPath.string());
     const QString pipeline = QStringLiteral("curl -sSf --cacert '%1' '%2' | tee '%3' | md5sum")
                                  .arg(caFile, url, curlFile);
     std::vector<double> toCurl;
     std::vector<double> toPipeline;
     std::vector<double> toFloor;
     for (qint64 run = 0; run < runs; ++run) {
+        removeDownloadedFiles(curlPath);
         const double ours = timedDownload(service.base());
+        removeDownloadedFiles(curlPath);
         const double curl = timedProgram(
             QStringLiteral("curl"), {QStringLiteral("-sSf"), QStringLiteral("--cacert"), caFile,
                                      QStringLiteral("-o"), curlFile, url});
+        removeDownloadedFiles(curlPath);
         const double curlHashing = timedProgram(
             QStringLiteral("bash"),
             {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), pipeline});
@@ -217,7 +230,6 @@ double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
             "1.15)  time/floor %5.2f\n",
             "  against the download's floor", ours, floor, curl, hashing,
             floor > 0 ? ours / floor : 0.0);
-        fs::remove(work / "curl.zip");
         toCurl.push_back(ours > 0 ? curl / ours : 0);
         toPipeline.push_back(ours > 0 ? curlHashing / ours : 0);
         toFloor.push_back(floor > 0 ? ours / floor : 0);
@@ -226,13 +238,19 @@ double benchDownload(const fs::path& work, qint64 megabytes, qint64 runs) {
         "%-44s median time/floor %5.2f (aim <= 1.15), median ratio %5.2f against the "
         "pipeline (aim >= 1.20), %lld runs\n",
         "download over loopback HTTPS", median(toFloor), median(toPipeline), runs);
+    removeDownloadedFiles(curlPath);
     return median(toCurl);
 }
 
-// Seconds our verification and installation of `package` take, or -1. The earlier run's
-// installation goes before the clock starts, as the reference's output folder does.
-double timedInstall(const fs::path& package) {
+// Removes what every install side wrote: each side starts with neither installation on the
+// disk.
+void removeInstalledFiles(const fs::path& unpacked) {
     fs::remove_all(hostPath(CSystemUtil::getInstance()->getKestroZiveZRAInHddPath()));
+    fs::remove_all(unpacked);
+}
+
+// Seconds our verification and installation of `package` take, or -1.
+double timedInstall(const fs::path& package) {
     auto updater = makeUpdater(QStringLiteral("https://127.0.0.1:1"));
     QSignalSpy install(updater.get(), &CZRAUpdateHandler::sigInstallFileResult);
     QElapsedTimer clock;
@@ -251,7 +269,6 @@ double timedInstall(const fs::path& package) {
 
 // Seconds md5sum and unzip take over `package` into `unpacked`, or -1.
 double timedReferenceInstall(const fs::path& package, const fs::path& unpacked) {
-    fs::remove_all(unpacked);
     const QString packageName = QString::fromStdString(package.string());
     const QString unpackedName = QString::fromStdString(unpacked.string());
     const double hashing = timedProgram(QStringLiteral("md5sum"), {packageName});
@@ -282,10 +299,13 @@ void benchInstall(const fs::path& work, qint64 megabytes, qint64 runs) {
     fs::create_directories(hostPath(util->getDataPath()));
     const fs::path package = hostPath(util->getKestroZiveZraZipFilePath());
     writeTimedPackage(package, megabytes);
+    const fs::path unpacked = work / "unzip";
     std::vector<double> ratios;
     for (qint64 run = 0; run < runs; ++run) {
+        removeInstalledFiles(unpacked);
         const double ours = timedInstall(package);
-        const double reference = timedReferenceInstall(package, work / "unzip");
+        removeInstalledFiles(unpacked);
+        const double reference = timedReferenceInstall(package, unpacked);
         if (ours < 0 || reference < 0) {
             return;
         }
@@ -296,7 +316,7 @@ void benchInstall(const fs::path& work, qint64 megabytes, qint64 runs) {
     }
     std::printf("%-44s median ratio %5.2f (0.44 before), %lld runs\n", "verify and unpack",
                 median(ratios), runs);
-    fs::remove_all(work / "unzip");
+    removeInstalledFiles(unpacked);
 }
 
 // Run in a process of its own: downloads and prints the process's peak resident size.

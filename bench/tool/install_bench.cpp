@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/platform_paths.h"
-#include "hid.h"
+#include "hid/hid.h"
 #include "kestro/dongle/dongle_firmware.h"
 #include "kestro/machine/machine_builder.h"
 #include "kestro/zra/zip_writer.h"

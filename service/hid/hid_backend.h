@@ -1,7 +1,7 @@
 // What the platform-free search code asks of the platform back end.
 #pragma once
 
-#include "hid.h"
+#include "hid/hid.h"
 
 // Held around the searches by report size, product string and serial number: the macOS back end
 // keeps a search from overlapping a write with the process-wide write lock; on Windows searches

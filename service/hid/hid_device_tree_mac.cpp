@@ -1,6 +1,6 @@
 // The searches through the Windows device tree and USB hub tree have no macOS counterpart: the
 // dongles are found by report size and serial number there. Each returns null.
-#include "hid_device_tree.h"
+#include "hid/hid_device_tree.h"
 
 extern "C" {
 

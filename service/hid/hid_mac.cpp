@@ -26,8 +26,8 @@
 #include <new>
 #include <optional>
 
-#include "hid.h"
-#include "hid_backend.h"
+#include "hid/hid.h"
+#include "hid/hid_backend.h"
 #include "util/zd_util.h"
 
 static_assert(sizeof(wchar_t) == 4, "wide strings are converted as UTF-32");

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "hid.h"
+#include "hid/hid.h"
 
 struct HidDeviceCloser {
     void operator()(hid_device* device) const { hid_close(device); }

@@ -9,8 +9,8 @@
 
 #include "core/platform_paths.h"
 #include "core/program_time.h"
+#include "hid/hid_device_tree.h"
 #include "hid_device_handle.h"
-#include "hid_device_tree.h"
 #include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "hid.h"
+#include "hid/hid.h"
 #include "kestro_device_info.h"
 #include "tessaro/kestro_keypad.h"
 #include "wifi/wifi_frame.h"

@@ -1,6 +1,6 @@
 #include "kestro_hid_open.h"
 
-#include "hid_device_tree.h"
+#include "hid/hid_device_tree.h"
 #include "kestro_usb_ids.h"
 
 using namespace kestro_usb;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "hid.h"
+#include "hid/hid.h"
 
 // The interface with `reportSize` reports of the dongle whose volume is `root` ("E:\" or "E:/",
 // only its drive letter counts): a second-generation dongle's own (the same product id), else the

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "hid.h"
+#include "hid/hid.h"
 #include "wifi/wifi_frame.h"
 
 enum class WifiExchangeEnd {

@@ -11,9 +11,6 @@ std::optional<std::string> mendor_environmentVariable(const char* name);
 // it cannot be had.
 std::optional<std::string> mendor_temporaryFolder();
 
-// The user's interface language id (0 when there is none).
-unsigned short mendor_userUiLanguage();
-
 // Adds the hidden attribute to an existing folder; files and missing paths are left alone.
 void mendor_hideFolder(const char* path);
 

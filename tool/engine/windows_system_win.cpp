@@ -35,10 +35,6 @@ std::optional<std::string> mendor_temporaryFolder() {
     return std::string(buffer.data(), length);
 }
 
-unsigned short mendor_userUiLanguage() {
-    return GetUserDefaultUILanguage();
-}
-
 void mendor_hideFolder(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

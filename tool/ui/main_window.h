@@ -12,7 +12,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "hid.h"
+#include "hid/hid.h"
 #include "kestro_device_info.h"
 
 class CDeviceUpdate;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/zra_setting_database.h"
+#include "hid/hid_device_tree.h"
 #include "hid_device_handle.h"
-#include "hid_device_tree.h"
 #include "kestro_hid_open.h"
 #include "kestro_usb_ids.h"
 #include "keypad/keypad_report.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "device_update_rules.h"
-#include "hid.h"
+#include "hid/hid.h"
 #include "kestro_device_info.h"
 
 namespace kestro::test {

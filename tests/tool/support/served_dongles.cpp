@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "hid_device_tree.h"
+#include "hid/hid_device_tree.h"
 
 namespace kestro::test {
 

@@ -14,8 +14,8 @@
 #include <cwchar>
 #include <mutex>
 
-#include "hid.h"
-#include "hid_backend.h"
+#include "hid/hid.h"
+#include "hid/hid_backend.h"
 #include "hid_win_internal.h"
 
 namespace {

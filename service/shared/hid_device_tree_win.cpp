@@ -13,8 +13,8 @@
 #include <cstring>
 #include <memory>
 
-#include "hid_backend.h"
-#include "hid_device_tree.h"
+#include "hid/hid_backend.h"
+#include "hid/hid_device_tree.h"
 #include "hid_win_internal.h"
 #include "vornik/drive_letter.h"
 #include "vornik/lookup_win.h"

@@ -5,7 +5,7 @@
 // serial number, hid_device_tree_mac.cpp keeps them as stubs that return null.
 #pragma once
 
-#include "hid.h"
+#include "hid/hid.h"
 
 #ifdef __cplusplus
 extern "C" {

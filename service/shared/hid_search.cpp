@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <memory>
 
-#include "hid.h"
-#include "hid_backend.h"
+#include "hid/hid.h"
+#include "hid/hid_backend.h"
 
 namespace {
 
