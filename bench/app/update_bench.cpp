@@ -6,8 +6,7 @@
 //     the longer of curl's time and the time the MD5 core takes over the same bytes (aim: at
 //     most 1.15 times the floor). Medians over interleaved runs;
 //   - verification (with the MD5 core, as the updater verifies) and installation of a 200 MiB
-//     package, against md5sum and unzip on the same package (0.44 of their time before); the
-//     median over interleaved runs;
+//     package, against md5sum and unzip on the same package; the median over interleaved runs;
 //   - the peak memory of a 500 MiB download, each run in a process of its own (aim: at most
 //     36 MiB in every run).
 // Every side of a run starts with none of the files that the sides write on the disk, and reads
@@ -309,13 +308,12 @@ void benchInstall(const fs::path& work, qint64 megabytes, qint64 runs) {
         if (ours < 0 || reference < 0) {
             return;
         }
-        std::printf("%-44s ours %8.3f s  reference %8.3f s  (0.44 before)  ratio %5.2f\n",
+        std::printf("%-44s ours %8.3f s  reference %8.3f s  ratio %5.2f\n",
                     "verify and unpack (time, ours / reference)", ours, reference,
                     ours / reference);
         ratios.push_back(ours / reference);
     }
-    std::printf("%-44s median ratio %5.2f (0.44 before), %lld runs\n", "verify and unpack",
-                median(ratios), runs);
+    std::printf("%-44s median ratio %5.2f, %lld runs\n", "verify and unpack", median(ratios), runs);
     removeInstalledFiles(unpacked);
 }
 
