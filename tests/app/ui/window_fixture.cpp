@@ -58,12 +58,11 @@ void MainWindowTest::setUpdateService(const std::string& base, const std::string
 }
 
 testing::AssertionResult MainWindowTest::openWindow(bool waitForCheck) {
-    CZRAUpdateHandler* const updater = CZRAUpdateHandler::getInstance();
-    checkSpy_ =
-        std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigUpdateCheckNewVersionResult);
-    downloadSpy_ =
-        std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigUpdateDownloadUpdateResult);
-    installSpy_ = std::make_unique<QSignalSpy>(updater, &CZRAUpdateHandler::sigInstallFileResult);
+    updaterResults_ = std::make_unique<UpdaterSignalRelay>(*CZRAUpdateHandler::getInstance());
+    const UpdaterSignalRelay* const results = updaterResults_.get();
+    checkSpy_ = std::make_unique<QSignalSpy>(results, &UpdaterSignalRelay::checkResult);
+    downloadSpy_ = std::make_unique<QSignalSpy>(results, &UpdaterSignalRelay::downloadResult);
+    installSpy_ = std::make_unique<QSignalSpy>(results, &UpdaterSignalRelay::installResult);
     window_ = std::make_unique<MainWindow>(nullptr, nullptr, 0);
     windowCreated();
     window_->show();

@@ -20,6 +20,7 @@
 #include "kestro_test/temporary_machine.h"
 #include "qt_test_application.h"
 #include "ui/main_window.h"
+#include "updater_signal_relay.h"
 
 namespace kestro::test {
 
@@ -82,6 +83,8 @@ class MainWindowTest : public testing::Test {
     std::filesystem::path volume_;
     std::filesystem::path programFolder_;
     std::unique_ptr<MainWindow> window_;
+    // The updater's results as the test's thread receives them (see UpdaterSignalRelay).
+    std::unique_ptr<UpdaterSignalRelay> updaterResults_;
     std::unique_ptr<QSignalSpy> checkSpy_;
     std::unique_ptr<QSignalSpy> downloadSpy_;
     std::unique_ptr<QSignalSpy> installSpy_;
