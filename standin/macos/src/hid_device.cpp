@@ -21,9 +21,6 @@ namespace kestro::iokit {
 
 namespace {
 
-// Reports received but not yet delivered to a run loop; beyond this the oldest are dropped, as
-// a full queue of the system's HID driver drops them.
-constexpr size_t kPendingReportLimit = 1024;
 // A report the dongle does not take within this machine time fails with kIOReturnTimeout.
 constexpr std::chrono::seconds kSendTimeout{5};
 
@@ -86,7 +83,7 @@ HidDevice::HidDevice(const machine::Node& node, std::filesystem::path socketPath
       socketPath_(std::move(socketPath)),
       inputReportLength_(numberProperty(properties_, kIOHIDMaxInputReportSizeKey)),
       outputReportLength_(numberProperty(properties_, kIOHIDMaxOutputReportSizeKey)),
-      attachment_(self(), [this] { deliverReports(); }) {}
+      attachment_(self(), [this] { deliverReport(); }) {}
 
 HidDevice::~HidDevice() {
     // The reader holds a reference, so it has ended; the socket may still be open when the
@@ -145,6 +142,7 @@ IOReturn HidDevice::close() {
         return kIOReturnSuccess;
     }
     closing_ = true;
+    reportDelivered_.notify_all();
     ::shutdown(socket_, SHUT_RDWR);
     readerEnded_.wait(lock, [&] { return !readerRunning_; });
     ::close(socket_);
@@ -153,28 +151,55 @@ IOReturn HidDevice::close() {
     return kIOReturnSuccess;
 }
 
+void HidDevice::schedule(CFRunLoopRef loop, CFStringRef mode) {
+    attachment_.schedule(loop, mode);
+    // A report that arrived while the device was scheduled nowhere goes out on this loop.
+    bool waiting = false;
+    {
+        std::lock_guard lock(mutex_);
+        waiting = arrived_.has_value();
+    }
+    if (waiting) {
+        attachment_.signal();
+    }
+}
+
 void HidDevice::readReports(int socket) {
     std::vector<uint8_t> report(std::max<uint32_t>(inputReportLength_, 1));
     while (true) {
-        const ssize_t length = ::recv(socket, report.data(), report.size(), 0);
+        // The next report is looked at, not taken: it stays on the connection until a run loop
+        // has handed it to the callback.
+        const ssize_t length = ::recv(socket, report.data(), report.size(), MSG_PEEK);
         if (length < 0 && errno == EINTR) {
             continue;
         }
         if (length <= 0) {
             break;
         }
+        uint64_t deliveredBefore = 0;
         {
             std::lock_guard lock(mutex_);
-            pending_.emplace_back(report.begin(), report.begin() + length);
-            if (pending_.size() > kPendingReportLimit) {
-                pending_.pop_front();
-            }
+            arrived_.emplace(report.begin(), report.begin() + length);
+            deliveredBefore = deliveredReports_;
         }
         attachment_.signal();
+        {
+            std::unique_lock lock(mutex_);
+            reportDelivered_.wait(lock,
+                                  [&] { return deliveredReports_ != deliveredBefore || closing_; });
+            if (closing_) {
+                break;
+            }
+        }
+        ssize_t taken = 0;
+        do {
+            taken = ::recv(socket, report.data(), report.size(), MSG_DONTWAIT);
+        } while (taken < 0 && errno == EINTR);
     }
     bool unplugged = false;
     {
         std::lock_guard lock(mutex_);
+        arrived_.reset();
         unplugged = !closing_;
         removed_ = removed_ || unplugged;
     }
@@ -189,29 +214,27 @@ void HidDevice::readReports(int socket) {
     CFRelease(self());
 }
 
-// On a scheduled run loop: every received report goes to the input report callback. A report
+// On a scheduled run loop: the report that arrived goes to the input report callback. A report
 // whose first byte is 0 carries no report id and is delivered without that byte.
-void HidDevice::deliverReports() {
-    std::deque<std::vector<uint8_t>> reports;
+void HidDevice::deliverReport() {
+    std::vector<uint8_t> report;
+    IOHIDReportCallback callback = nullptr;
+    void* context = nullptr;
+    uint8_t* buffer = nullptr;
+    CFIndex room = 0;
     {
         std::lock_guard lock(mutex_);
-        reports.swap(pending_);
+        if (!arrived_) {
+            return;  // another loop the device is scheduled on has it
+        }
+        report = std::move(*arrived_);
+        arrived_.reset();
+        callback = callback_;
+        context = callbackContext_;
+        buffer = callbackBuffer_;
+        room = callbackBufferLength_;
     }
-    for (const std::vector<uint8_t>& report : reports) {
-        IOHIDReportCallback callback = nullptr;
-        void* context = nullptr;
-        uint8_t* buffer = nullptr;
-        CFIndex room = 0;
-        {
-            std::lock_guard lock(mutex_);
-            callback = callback_;
-            context = callbackContext_;
-            buffer = callbackBuffer_;
-            room = callbackBufferLength_;
-        }
-        if (callback == nullptr || buffer == nullptr || report.empty()) {
-            continue;
-        }
+    if (callback != nullptr && buffer != nullptr && !report.empty()) {
         const uint32_t reportId = report[0];
         const size_t skipped = reportId == 0 ? 1 : 0;
         const auto length = std::min<CFIndex>(static_cast<CFIndex>(report.size() - skipped), room);
@@ -220,6 +243,9 @@ void HidDevice::deliverReports() {
                  length);
         noteDeliveredInputReport();
     }
+    std::lock_guard lock(mutex_);
+    ++deliveredReports_;
+    reportDelivered_.notify_all();
 }
 
 void HidDevice::registerInputReportCallback(uint8_t* buffer, CFIndex length,

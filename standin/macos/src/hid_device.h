@@ -1,17 +1,20 @@
 // A HID interface of the simulated machine as an IOHIDDevice. Opening it connects to the local
 // socket on which the dongle stand-in serves the interface (one message per report, report id
-// byte first, of the interface's report length); a reader thread takes input reports off the
-// socket and hands them to the scheduled run loops. When the dongle drops the connection the
-// device is removed: the HID managers hear of it and later opens fail.
+// byte first, of the interface's report length). The connection is the device's input queue: a
+// reader thread hands each report, as it arrives, to a scheduled run loop, which calls the input
+// report callback with it; only then is the report taken off the connection, so a dongle that
+// sees nothing left unread knows that every report has been handed to the callback. When the
+// dongle drops the connection the device is removed: the HID managers hear of it and later opens
+// fail.
 #pragma once
 
 #include <IOKit/hid/IOHIDDevice.h>
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ class HidDevice final : public cf::Object {
 
     IOReturn open();
     IOReturn close();
-    void schedule(CFRunLoopRef loop, CFStringRef mode) { attachment_.schedule(loop, mode); }
+    void schedule(CFRunLoopRef loop, CFStringRef mode);
     void unschedule(CFRunLoopRef loop, CFStringRef mode) { attachment_.unschedule(loop, mode); }
     void registerInputReportCallback(uint8_t* buffer, CFIndex length, IOHIDReportCallback callback,
                                      void* context);
@@ -46,7 +49,7 @@ class HidDevice final : public cf::Object {
 
   private:
     void readReports(int socket);
-    void deliverReports();
+    void deliverReport();
 
     const CFDictionaryRef properties_;
     const std::filesystem::path socketPath_;
@@ -56,12 +59,14 @@ class HidDevice final : public cf::Object {
 
     mutable std::mutex mutex_;
     std::condition_variable readerEnded_;
+    std::condition_variable reportDelivered_;
     int openCount_ = 0;
     int socket_ = -1;
     bool readerRunning_ = false;
     bool closing_ = false;  // the socket is being shut down by close(), not by the dongle
     bool removed_ = false;
-    std::deque<std::vector<uint8_t>> pending_;  // received, not yet delivered
+    std::optional<std::vector<uint8_t>> arrived_;  // on the connection, for a run loop to take
+    uint64_t deliveredReports_ = 0;                // handed to the callback (or dropped unheard)
     uint8_t* callbackBuffer_ = nullptr;
     CFIndex callbackBufferLength_ = 0;
     IOHIDReportCallback callback_ = nullptr;

@@ -127,7 +127,9 @@ TEST_P(ReceiverFaultTest, FailureLeavesNoApplicationAndNoPackage) {
     serveReceiverPackage();
     const fs::path package = workFolder() / "receiver-light.zip";
     receiver_.route("/" + names().lightPackage, GetParam().answer(package));
-    startUpdater({.timeFactor = 0.05});
+    // At the real pace: on a shortened clock a busy machine could make a read of the steps
+    // before the fault miss its bound, and the case would fail at the wrong step.
+    startUpdater();
     fs::create_directories(installFolder());
     std::ofstream(installFolder() / "older") << "older application";
     EXPECT_EQ(download(), failed(GetParam().state));

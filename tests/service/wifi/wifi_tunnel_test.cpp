@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "loopback_http_server.h"
+#include "wifi/wifi_frame.h"
 #include "wifi_engine_fixture.h"
 
 namespace kestro::test {
@@ -15,8 +16,12 @@ namespace {
 namespace kd = kestro::dongle;
 
 constexpr uint32_t kReceiverPort = 8080;
-// Half the 32 reports the host's HID layer keeps: room for the answers that share the queue.
-constexpr size_t kReportsAheadOfTheReader = 16;
+// Input reports the host's HID layer keeps while nobody reads: the newest.
+constexpr size_t kReportsTheHostKeeps = 32;
+// Half of them: room for the answers that share the queue.
+constexpr size_t kReportsAheadOfTheReader = kReportsTheHostKeeps / 2;
+// Received bytes one report carries at most: its payload but the two port numbers.
+constexpr size_t kReceivedBytesPerReport = ZD_WIFI_FRAME_PAYLOAD_MAX - 4;
 const std::string kRequest = "GET /zra/package.zip HTTP/1.0\r\nHost: 192.168.43.1:8080\r\n\r\n";
 
 std::string randomBody(size_t size) {
@@ -126,7 +131,8 @@ TEST_F(WifiTunnelTest, AStalledReaderKeepsOnlyTheNewestReports) {
     const std::string received = readUntilClosed(port);
     const std::string& sent = server.response();
     EXPECT_FALSE(received.empty());
-    EXPECT_LT(received.size(), sent.size() / 4);
+    // The close is one of the reports kept; the others carry the end of the answer.
+    EXPECT_LE(received.size(), (kReportsTheHostKeeps - 1) * kReceivedBytesPerReport);
     EXPECT_TRUE(sent.ends_with(received));
     EXPECT_EQ(port->connectState, ZD_KESTRO_WIFI_TCP_CLOSED);
     zd_Kestro_Wifi_FreeTcpPortInfo(&port);

@@ -101,6 +101,8 @@ TEST_F(InstallHidLinkTest, SilentDongleIsAskedElevenTimes) {
                             {.action = dongle::ReplyRule::Action::Drop});
     QString name;
     EXPECT_FALSE(link._getKestroZiveModuleName(name));
+    // The query closed its port: once the dongle has seen the close, it has seen every request.
+    ASSERT_TRUE(dongle_->transport().wifi()->waitUntilHostsLeft(kDongleWait));
     EXPECT_EQ(dongle_->wifi()->requestCount(kSystemFamily, kModuleName), 11u);
 }
 

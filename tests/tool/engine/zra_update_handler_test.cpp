@@ -282,11 +282,9 @@ TEST_F(ZraUpdateHandlerTest, BytesTheDiskRefusesFailTheDownload) {
 // A transfer that stops sending waits while the service still answers, and ends as a failure
 // once it no longer does: the watchdog never lets a download hang, nor cuts a slow one short.
 TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
-    // The checks run at the real pace, so a busy machine cannot make their probe miss its
-    // bound. The downloads' watch periods and probe bound run at a quarter of real time:
-    // several periods pass quickly, and a probe answered on a busy machine still comes within
-    // its bound.
-    const auto downloadOnTheFastClock = [this] { machine_.builder().timeFactor(0.25).save(); };
+    // The checks and the download whose probes are answered run at the real pace, so a busy
+    // machine cannot make an answered probe miss its bound. The download whose probe goes
+    // unanswered runs at a quarter of real time: there no answer can come, whatever the pace.
     world_.offer(zraPackage());
     Answer stalled = Answer::ofFile(zip_);
     stalled.stallAfter = fs::file_size(zip_) / 2;
@@ -296,7 +294,6 @@ TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
     ASSERT_EQ(check(), 0);
 
     // While the service answers its probe, the stall is waited out.
-    downloadOnTheFastClock();
     worker_->setUpdateActive(UPDATE_COMMAND_DOWNLOAD);
     ASSERT_TRUE(world_.http().waitForStall(std::chrono::seconds(30)));
     const size_t probes = world_.http().requestCount(services::kProbeTarget);
@@ -310,9 +307,8 @@ TEST_F(ZraUpdateHandlerTest, StalledDownloadEndsWhenTheServiceNoLongerAnswers) {
     fs::remove(downloaded());
     world_.offer(zraPackage());
     world_.http().route(fileTarget, stalled);
-    machine_.builder().timeFactor(1.0).save();
     ASSERT_EQ(check(), 0);
-    downloadOnTheFastClock();
+    machine_.builder().timeFactor(0.25).save();
     worker_->setUpdateActive(UPDATE_COMMAND_DOWNLOAD);
     ASSERT_TRUE(world_.http().waitForStall(std::chrono::seconds(30)));
     Answer silent;
