@@ -56,8 +56,10 @@ class StartAppTest : public testing::Test {
                              root() / "quillane.out");
     }
 
-    // Waits for the start app to end; `timeout` of host time.
-    bool ended(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    // Waits for the start app to end; `timeout` of host time. The bound only catches a start app
+    // that never ends: a run takes a few seconds, and on a busy machine (start app, agent and
+    // copies under the sanitizers) it has taken over 25.
+    bool ended(std::chrono::milliseconds timeout = std::chrono::seconds(90)) {
         return waitUntil([&] { return startAppRun_->hasEnded(); }, timeout);
     }
 
