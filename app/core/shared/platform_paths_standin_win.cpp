@@ -38,10 +38,9 @@ QString platformWritePath(const QString& path) {
     if (!hostPath) {
         return platformPath(path);
     }
-    const kestro::machine::Volume* volume =
-        kestro::machine::currentMachine()->volumeContaining(*hostPath);
-    return volume != nullptr && volume->writeProtected ? QString()
-                                                       : QString::fromStdString(hostPath->string());
+    return kestro::machine::currentMachine()->onWriteProtectedVolume(*hostPath)
+               ? QString()
+               : QString::fromStdString(hostPath->string());
 }
 
 // The machine's home folder; none without a machine.

@@ -386,6 +386,11 @@ const Volume* Machine::volumeContaining(const fs::path& hostPath) const {
     return nullptr;
 }
 
+bool Machine::onWriteProtectedVolume(const fs::path& hostPath) const {
+    const Volume* volume = volumeContaining(hostPath);
+    return volume != nullptr && volume->writeProtected;
+}
+
 fs::path Machine::volumeFolder(const Volume& volume) const {
     return inMachine(kVolumes) / volume.name;
 }

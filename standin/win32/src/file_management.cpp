@@ -58,8 +58,7 @@ std::optional<DiskSpace> diskSpaceAt(const fs::path& hostPath) {
 }
 
 bool onWriteProtectedVolume(const fs::path& hostPath) {
-    const machine::Volume* volume = machine::currentMachine()->volumeContaining(hostPath);
-    return volume != nullptr && volume->writeProtected;
+    return machine::currentMachine()->onWriteProtectedVolume(hostPath);
 }
 
 DWORD errorOfMissing(const fs::path& hostPath) {

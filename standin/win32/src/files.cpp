@@ -127,9 +127,7 @@ HANDLE openPlainFile(std::string_view windowsPath, DWORD access, DWORD dispositi
         return fail(ERROR_ACCESS_DENIED);  // directories need FILE_FLAG_BACKUP_SEMANTICS
     }
     const bool changesFile = wantsWrite || creation != 0;
-    const auto machine = machine::currentMachine();
-    const machine::Volume* volume = machine->volumeContaining(hostPath->parent_path());
-    if (changesFile && volume != nullptr && volume->writeProtected) {
+    if (changesFile && machine::currentMachine()->onWriteProtectedVolume(hostPath->parent_path())) {
         return fail(ERROR_WRITE_PROTECT);
     }
     const bool existed = fs::exists(*hostPath, ignored);

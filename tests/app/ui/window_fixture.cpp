@@ -10,6 +10,7 @@
 #include "core/system_util.h"
 #include "qt_test_application.h"
 #include "ui/wifi_connecting_widget.h"
+#include "update/update_service_settings.h"
 #include "update/zra_update_handler.h"
 #include "updater_fixture.h"
 #include "zra_standin.h"
@@ -55,6 +56,12 @@ void MainWindowTest::setUpdateService(const std::string& base, const std::string
     qputenv("TARPEX_UPDATE_SERVER", QByteArray::fromStdString(base));
     qputenv("TARPEX_UPDATE_FALLBACK", QByteArray::fromStdString(unreachableAddress()));
     qputenv("TARPEX_UPDATE_CA_FILE", QByteArray::fromStdString(caFile));
+    // The program reads the system's certificate store once, at its first request to the
+    // service. Read here, it does not eat into the bound of the window's first request or of this
+    // fixture's waits, which a busy machine reading a hundred certificates would.
+    if (!caFile.empty()) {
+        UpdateServiceSettings::fromEnvironment().sslConfiguration();
+    }
 }
 
 testing::AssertionResult MainWindowTest::openWindow(bool waitForCheck) {

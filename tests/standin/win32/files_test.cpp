@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "kestro/machine/machine_builder.h"
+#include "kestro_test/description_replacer.h"
 #include "kestro_test/temporary_machine.h"
 
 namespace km = kestro::machine;
@@ -250,6 +251,23 @@ TEST_F(FilesTest, AccessRightsLimitReadsAndWrites) {
     EXPECT_FALSE(ReadFile(writer, buffer, sizeof buffer, &count, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     CloseHandle(writer);
+}
+
+// Writes to a write-protected volume are refused however often the description is replaced
+// while the volume is looked up.
+TEST_F(FilesTest, WriteProtectionHoldsWhileTheDescriptionIsReplaced) {
+    writeHostFile("a.ini", "old!");
+    machine_.builder().volumeState("E:", true).save();
+    const kestro::test::DescriptionReplacer replacer(machine_.builder());
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        EXPECT_EQ(CreateFileA("E:\\a.ini", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_PROTECT));
+        EXPECT_FALSE(DeleteFileA("E:\\a.ini"));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_PROTECT));
+    }
+    EXPECT_TRUE(std::filesystem::exists(volume_ / "a.ini"));
 }
 
 TEST_F(FilesTest, RelativePathIsResolvedInTheCurrentFolder) {

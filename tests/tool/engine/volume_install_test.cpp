@@ -11,6 +11,7 @@
 #include "core/platform_paths.h"
 #include "device_update_rules.h"
 #include "install_thread_fixture.h"
+#include "kestro_test/description_replacer.h"
 #include "volume_file_operations.h"
 
 namespace kestro::test {
@@ -124,6 +125,22 @@ TEST_F(VolumeInstallTest, FailuresLeaveTheApplicationInPlace) {
             machine_.builder().remove(machine_.builder().plugged().back().plugId).save();
         }
     }
+}
+
+// The volume's own operations refuse every change to a write-protected stick however often the
+// description is replaced while they look the volume up.
+TEST_F(VolumeInstallTest, WriteProtectedStickRefusesChangesWhileTheDescriptionIsReplaced) {
+    stick({{"app.exe", "old"}}, kRooms[0]);
+    machine_.builder().volumeState("E:", true).save();
+    const VolumeFileOperations& files = VolumeFileOperations::onVolumes();
+    {
+        const DescriptionReplacer replacer(machine_.builder());
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            EXPECT_FALSE(files.removeFile(QStringLiteral("E:/app.exe")));
+            EXPECT_FALSE(files.renameEntry(QStringLiteral("E:/app.exe"), QStringLiteral("E:/a")));
+        }
+    }
+    EXPECT_EQ(readTree(volume("E")), (FileTree{{"app.exe", "old"}}));
 }
 
 // Without room the old files go first, as they always did: a copy that then fails (a folder

@@ -139,6 +139,8 @@ class Machine {
     const Volume* volumeByBsdName(const std::string& bsdName) const;
     // The volume whose folder holds `hostPath`, or null.
     const Volume* volumeContaining(const std::filesystem::path& hostPath) const;
+    // Whether `hostPath` lies on a write-protected volume.
+    bool onWriteProtectedVolume(const std::filesystem::path& hostPath) const;
 
     std::filesystem::path volumeFolder(const Volume& volume) const;
     // The folder of drive `letter`: C is the system drive, others are volumes; empty if none.
