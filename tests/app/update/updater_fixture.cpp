@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "core/platform_paths.h"
 #include "core/system_util.h"
@@ -21,17 +21,25 @@ fs::path testCertificate(const char* name) {
     return fs::path(KESTRO_TEST_CERTIFICATES) / name;
 }
 
+// A port that is free when released is free for anyone: another test on the host may listen on
+// it a moment later (every server bound to port 0 draws from the same range), and a request meant
+// to be refused then waits on a stranger's server. The port is bound for the process's life,
+// never listened on: connections to it are refused, and the system gives it to no one else,
+// neither to a listener nor as the local port of a connection.
 std::string unreachableAddress() {
-    // A port that was free a moment ago: bound, then released without listening.
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    static const uint16_t port = [] {
+        const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (held < 0 || ::bind(held, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot hold a loopback port");
+        }
+        return ntohs(address.sin_port);
+    }();
+    return "https://127.0.0.1:" + std::to_string(port);
 }
 
 UpdaterFixture::UpdaterFixture()

@@ -30,7 +30,7 @@ inline constexpr char kReceiverPlatform[] = "Mac";
 
 std::filesystem::path testCertificate(const char* name);
 
-// A base address on which nothing listens.
+// A base address on which nothing listens, now or later in the process.
 std::string unreachableAddress();
 
 struct UpdaterOptions {
