@@ -67,6 +67,9 @@ void UpdaterFixture::startUpdater(const UpdaterOptions& options) {
     parts.serviceSettings.staging = {base, fallback};
     parts.serviceSettings.extraCertificateAuthorities =
         QString::fromStdString(testCertificate("ca.pem").string());
+    // The updater reads the system's certificate store once per process, at its first request;
+    // read here, that does not count against the bounds of the test's first request.
+    parts.serviceSettings.sslConfiguration();
     updater_ = std::make_unique<CZRAUpdateHandler>(std::move(parts));
     updater_->setIsTestMode(options.testMode);
     checkSpy_ = std::make_unique<QSignalSpy>(updater_.get(),
